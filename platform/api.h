@@ -1,0 +1,8 @@
+// Everything the system's modules use of the platform layer: include this one header.
+#pragma once
+
+#include "platform/types.h"
+#include "platform/window/messages.h"
+#include "platform/window/user.h"
+#include "platform/window/threads.h"
+#include "platform/gdi/gdi.h"

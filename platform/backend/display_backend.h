@@ -1,0 +1,38 @@
+// A display backend shows the layer's top-level windows somewhere: on an X server (x11) or
+// nowhere (headless, for tests). The window tree tells it what changed; it hands native input
+// back through platform/window/input.h.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// The window tree calls these on the thread that made the change, never while it holds its own
+// lock. A backend may queue the work to a thread of its own.
+class DisplayBackend {
+ public:
+  virtual ~DisplayBackend() = default;
+
+  virtual SIZE ScreenSize() = 0;
+  // The thickness the desktop adds around the client area of a top-level window of these
+  // styles (left, top, right, bottom); zero for windows without a frame.
+  virtual RECT FrameExtents(HWND top, DWORD style, DWORD ex_style) = 0;
+
+  virtual void WindowCreated(HWND top) = 0;
+  virtual void WindowDestroyed(HWND top) = 0;
+  virtual void WindowShown(HWND top, bool visible) = 0;
+  // The client area's new place on the screen.
+  virtual void WindowMoved(HWND top, const RECT& client_on_screen) = 0;
+  virtual void WindowRetitled(HWND top, const std::string& utf8_title) = 0;
+  // The window's surface has dirty pixels to present.
+  virtual void SurfaceChanged(HWND top) = 0;
+};
+
+// The backend in use. The headless one is installed unless another was set first.
+DisplayBackend& Backend();
+void SetBackend(std::unique_ptr<DisplayBackend> backend);
+
+}  // namespace platform
