@@ -1,0 +1,53 @@
+#include "platform/gdi/font.h"
+
+#include <cstring>
+
+namespace platform::gdi {
+
+namespace {
+
+LOGFONTA MakeLogFont(LONG height, LONG weight) {
+  LOGFONTA font{};
+  font.lfHeight = height;
+  font.lfWeight = weight;
+  std::strncpy(font.lfFaceName, "DejaVu Sans", LF_FACESIZE - 1);
+  return font;
+}
+
+}  // namespace
+
+// Both stock fonts are pinned to DejaVu Sans so that text renders the same on every machine.
+// Heights are character heights (negative), as the platform's own system fonts are sized.
+LOGFONTA SystemLogFont() { return MakeLogFont(-13, FW_BOLD); }
+LOGFONTA DefaultGuiLogFont() { return MakeLogFont(-12, FW_NORMAL); }
+
+}  // namespace platform::gdi
+
+HFONT CreateFontIndirectA(const LOGFONTA* font) {
+  if (!font) return nullptr;
+  LOGFONTA copy = *font;
+  copy.lfFaceName[LF_FACESIZE - 1] = '\0';
+  return static_cast<HFONT>(
+      platform::gdi::ObjectTable::Get().Add(std::make_shared<platform::gdi::Font>(copy)));
+}
+
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strike_out, DWORD char_set, DWORD out_precision,
+                  DWORD clip_precision, DWORD quality, DWORD pitch_and_family, LPCSTR face) {
+  LOGFONTA font{};
+  font.lfHeight = height;
+  font.lfWidth = width;
+  font.lfEscapement = escapement;
+  font.lfOrientation = orientation;
+  font.lfWeight = weight;
+  font.lfItalic = static_cast<BYTE>(italic != 0);
+  font.lfUnderline = static_cast<BYTE>(underline != 0);
+  font.lfStrikeOut = static_cast<BYTE>(strike_out != 0);
+  font.lfCharSet = static_cast<BYTE>(char_set);
+  font.lfOutPrecision = static_cast<BYTE>(out_precision);
+  font.lfClipPrecision = static_cast<BYTE>(clip_precision);
+  font.lfQuality = static_cast<BYTE>(quality);
+  font.lfPitchAndFamily = static_cast<BYTE>(pitch_and_family);
+  if (face) std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+  return CreateFontIndirectA(&font);
+}
