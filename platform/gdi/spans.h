@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <climits>
 
 #include "platform/gdi/draw_target.h"
 
@@ -31,6 +32,14 @@ inline bool PutPixel(const Canvas& canvas, long long x, long long y, std::uint32
   }
   canvas.Row(static_cast<int>(cy))[cx] = pixel;
   return true;
+}
+
+// A rectangle from 64-bit edges, each held to the 32-bit range.
+inline RECT SaturatedRect(long long left, long long top, long long right, long long bottom) {
+  auto held = [](long long v) {
+    return static_cast<LONG>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+  };
+  return {held(left), held(top), held(right), held(bottom)};
 }
 
 inline bool IsEmptyRect(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
