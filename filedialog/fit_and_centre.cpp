@@ -1,0 +1,44 @@
+#include "filedialog/fit_and_centre.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vellumark {
+namespace {
+
+// Truncates toward zero. A picture with no rows or columns makes the quotients infinite or
+// undefined; converting those to an integer would be undefined, so they become 0 or the
+// nearest representable extent instead.
+LONG TruncateToLong(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kMin = std::numeric_limits<LONG>::min();
+  constexpr double kMax = std::numeric_limits<LONG>::max();
+  if (value <= kMin) return std::numeric_limits<LONG>::min();
+  if (value >= kMax) return std::numeric_limits<LONG>::max();
+  return static_cast<LONG>(value);
+}
+
+}  // namespace
+
+RECT FitAndCentre(RECT box, std::size_t columns, std::size_t rows) {
+  const float w = static_cast<float>(box.right - box.left);
+  const float h = static_cast<float>(box.bottom - box.top);
+  const float c = static_cast<float>(columns);
+  const float r = static_cast<float>(rows);
+
+  // A comparison with an undefined ratio is false, so such a picture takes the second branch.
+  if (static_cast<double>(h) / w > static_cast<double>(r) / c) {
+    // Relatively wider than the box: full width, centred vertically.
+    const LONG fitted_height = TruncateToLong(static_cast<double>(r) * w / c);
+    const LONG offset = (box.bottom - box.top - fitted_height) / 2;
+    const LONG top = box.top + offset;
+    return RECT{box.left, top, box.right, top + fitted_height};
+  }
+  // Relatively taller, or the same shape: full height, centred horizontally.
+  const LONG fitted_width = TruncateToLong(static_cast<double>(c) * h / r);
+  const LONG offset = (box.right - box.left - fitted_width) / 2;
+  const LONG left = box.left + offset;
+  return RECT{left, box.top, left + fitted_width, box.bottom};
+}
+
+}  // namespace vellumark

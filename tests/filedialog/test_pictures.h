@@ -1,0 +1,32 @@
+// Pictures that the renderer's tests write for themselves, in a private temporary folder.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace vellumark::testing {
+
+// A folder of its own under the system's temporary folder, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Writes a columns × rows picture drawn by the image library's `source` (for example
+// "gradient:red-blue" or "xc:#336699") to `path`, in the format its extension names.
+void WritePicture(const std::string& path, std::size_t columns, std::size_t rows,
+                  const std::string& source);
+
+// Writes `text` to `path` as it is.
+void WriteText(const std::string& path, const std::string& text);
+
+}  // namespace vellumark::testing
