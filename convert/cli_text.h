@@ -1,0 +1,23 @@
+// Everything vellumark-convert prints: help, version, result lines and error lines.
+#pragma once
+
+#include <string>
+
+#include "convert/conversion_report.h"
+
+namespace vellumark {
+
+inline constexpr const char* kCliName = "vellumark-convert";
+
+std::string CliHelpText();
+std::string CliVersionText();
+// For a usage error: the complaint and where to find help.
+std::string CliUsageErrorText(const std::string& error);
+// For a written file: "photo.jpg.EPS2: 595 x 446 pixels, bounding box 0 0 504 378 points".
+std::string CliResultLine(const ConversionReport& report);
+// For a failed file: "vellumark-convert: photo.jpg: does not exist".
+std::string CliFailureLine(const std::string& source, const ConversionReport& report);
+// For a warning the library gave while reading a file that still converted.
+std::string CliWarningLine(const std::string& source, const ConversionReport& report);
+
+}  // namespace vellumark

@@ -1,0 +1,38 @@
+#include "convert/conversion_report.h"
+
+namespace vellumark {
+
+namespace {
+
+std::string WithDetail(std::string text, const std::string& detail) {
+  if (!detail.empty()) text += ": " + detail;
+  return text;
+}
+
+}  // namespace
+
+std::string ExplainFailure(const ConversionReport& report) {
+  switch (report.outcome) {
+    case ConversionOutcome::kWritten:
+      return "";
+    case ConversionOutcome::kNoPicture:
+      return WithDetail("no picture in this file", report.detail);
+    case ConversionOutcome::kTooLarge:
+      return WithDetail("too large", report.detail);
+    case ConversionOutcome::kMissing:
+      return "does not exist";
+    case ConversionOutcome::kUnreadable:
+      return WithDetail("cannot be read", report.detail);
+    case ConversionOutcome::kIsFolder:
+      return "is a folder";
+    case ConversionOutcome::kNotAPicture:
+      return WithDetail("not a picture ImageMagick can read", report.detail);
+    case ConversionOutcome::kLibraryFailed:
+      return WithDetail("ImageMagick failed while converting it", report.detail);
+    case ConversionOutcome::kWriteFailed:
+      return WithDetail("cannot write the output " + report.output_path, report.detail);
+  }
+  return report.detail;
+}
+
+}  // namespace vellumark

@@ -1,0 +1,22 @@
+// The fixed recipe that turns a picture into the page-wide, lightly blurred EPS Level 2 image.
+#pragma once
+
+#include <Magick++.h>
+
+#include <string>
+
+#include "convert/conversion_report.h"
+
+namespace vellumark {
+
+// Runs the recipe's library calls on a valid image, in this order: density "85x85", page
+// "1684  2380", scale to 595 pixels wide (height by aspect ratio), for gray a quantization in
+// the gray colour space, blur radius 0.35 sigma 0.35, JPEG compression, quality 75.
+// Library errors and warnings leave as Magick exceptions.
+void ApplyEps2Recipe(Magick::Image& image, ColourMode mode);
+
+// Encodes the image with the library's "EPS2" writer and returns the file's bytes. The writer
+// names a temporary file of its own in the "%%Title:" comment; the caller puts the real name in.
+std::string EncodeEps2(Magick::Image& image);
+
+}  // namespace vellumark
