@@ -6,3 +6,4 @@
 #include "platform/window/user.h"
 #include "platform/window/threads.h"
 #include "platform/gdi/gdi.h"
+#include "platform/dialogs/message_box.h"
