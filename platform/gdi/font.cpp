@@ -1,6 +1,11 @@
 #include "platform/gdi/font.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+
+#include "platform/gdi/font_instance.h"
+#include "platform/gdi/font_matcher.h"
 
 namespace platform::gdi {
 
@@ -14,7 +19,41 @@ LOGFONTA MakeLogFont(LONG height, LONG weight) {
   return font;
 }
 
+// Sizes beyond this would make single glyphs of hundreds of megabytes.
+constexpr int kLargestSize = 2048;
+constexpr const char* kLastResort = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+FontKey KeyFor(const LOGFONTA& logical, const FontFile& file) {
+  FontKey key;
+  key.path = file.path;
+  key.index = file.index;
+  key.embolden = file.embolden;
+  key.slant = file.slant;
+  if (logical.lfHeight == 0) {
+    // The platform picks a default size for height 0; ours is the dialogs' size.
+    key.size = -DefaultGuiLogFont().lfHeight;
+  } else {
+    key.cell_size = logical.lfHeight > 0;
+    key.size = std::min(kLargestSize, std::abs(std::max(logical.lfHeight, -kLargestSize)));
+  }
+  return key;
+}
+
 }  // namespace
+
+std::shared_ptr<FontInstance> Font::Instance() {
+  std::call_once(resolved_, [this] {
+    const bool bold = logical_.lfWeight >= 600;
+    const bool italic = logical_.lfItalic != 0;
+    const FontFile file = MatchFont(logical_.lfFaceName, bold, italic);
+    instance_ = FontInstance::Get(KeyFor(logical_, file));
+    if (!instance_) {
+      // A face fontconfig named but FreeType cannot open: fall back to the face we ship with.
+      instance_ = FontInstance::Get(KeyFor(logical_, FontFile{kLastResort, 0, bold, italic}));
+    }
+  });
+  return instance_;
+}
 
 // Both stock fonts are pinned to DejaVu Sans so that text renders the same on every machine.
 // Heights are character heights (negative), as the platform's own system fonts are sized.

@@ -1,0 +1,96 @@
+// Formatted text in a rectangle: DrawTextA. Lines are laid out by text_lines.h, then each is
+// drawn like TextOutA at its aligned position, cut to the rectangle unless DT_NOCLIP.
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "platform/gdi/text_layout.h"
+#include "platform/gdi/text_lines.h"
+#include "platform/gdi/text_setup.h"
+
+using namespace platform::gdi;
+
+namespace {
+
+// The platform's tab stops: every eight average character widths.
+constexpr int kTabStopChars = 8;
+
+std::vector<TextLine> LinesOf(FontInstance& font, const std::vector<char32_t>& text, UINT format,
+                              int width, int tab_width) {
+  TextLine all = (format & DT_NOPREFIX) ? TextLine{text, {}}
+                                        : StripPrefixes(text, (format & DT_HIDEPREFIX) != 0);
+  std::vector<TextLine> paragraphs =
+      (format & DT_SINGLELINE) ? std::vector<TextLine>{all} : SplitParagraphs(all);
+  std::vector<TextLine> lines;
+  for (const TextLine& paragraph : paragraphs) {
+    if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) {
+      for (TextLine& line : WrapWords(font, paragraph, width, tab_width)) lines.push_back(line);
+    } else {
+      lines.push_back(paragraph);
+    }
+  }
+  if (format & DT_END_ELLIPSIS) {
+    for (TextLine& line : lines) line = EndEllipsis(font, line, width, tab_width);
+  }
+  return lines;
+}
+
+}  // namespace
+
+// DT_VCENTER and DT_BOTTOM act on single lines only, as the platform documents. The result is
+// the height of the text, or with DT_VCENTER or DT_BOTTOM the offset from the rectangle's top
+// to the bottom of the text; 0 on failure.
+int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
+  if (!text || !rect) return 0;
+  auto setup = TextSetupOf(dc);
+  if (!setup) return 0;
+  const std::size_t size = length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
+  FontInstance& font = *setup->font;
+  const FontMetrics& metrics = font.Metrics();
+  const int width = rect->right - rect->left;
+  const int tab_width = (format & DT_EXPANDTABS) ? kTabStopChars * metrics.average_width : 0;
+
+  const std::vector<TextLine> lines =
+      LinesOf(font, DecodeUtf8(std::string_view(text, size)), format, width, tab_width);
+  std::vector<GlyphRun> runs;
+  int widest = 0;
+  for (const TextLine& line : lines) {
+    runs.push_back(LayOut(font, line.text, tab_width));
+    widest = std::max(widest, runs.back().width);
+  }
+  const int height = static_cast<int>(lines.size()) * metrics.height;
+
+  if (format & DT_CALCRECT) {
+    rect->right = rect->left + widest;
+    rect->bottom = rect->top + height;
+    return height;
+  }
+
+  long long top = rect->top;
+  const bool single = (format & DT_SINGLELINE) != 0;
+  if (single && (format & DT_VCENTER)) {
+    top = rect->top + (static_cast<long long>(rect->bottom) - rect->top - metrics.height) / 2;
+  } else if (single && (format & DT_BOTTOM)) {
+    top = static_cast<long long>(rect->bottom) - metrics.height;
+  }
+
+  const DrawTarget target = setup->context->Target();
+  TargetLock lock(target);
+  const Canvas canvas = target.View();
+  if (canvas.top) {
+    TextStyle style = setup->Style();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      long long x = rect->left;
+      if (format & DT_CENTER) x = rect->left + (static_cast<long long>(width) - runs[i].width) / 2;
+      else if (format & DT_RIGHT) x = static_cast<long long>(rect->right) - runs[i].width;
+      style.marked = lines[i].marked;
+      const long long y = top + static_cast<long long>(i) * metrics.height;
+      target.Changed(DrawRun(canvas, metrics, runs[i], x, y, style,
+                             (format & DT_NOCLIP) ? nullptr : rect));
+    }
+  }
+  if (single && (format & (DT_VCENTER | DT_BOTTOM))) {
+    return static_cast<int>(top + height - rect->top);
+  }
+  return height;
+}
