@@ -1,0 +1,108 @@
+// A failed save leaves an earlier output as it was and no temporary file behind.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "convert/convert_to_eps2.h"
+#include "convert/safe_file_writer.h"
+#include "tests/convert/test_folder.h"
+#include "tests/convert/test_pictures.h"
+
+namespace vellumark {
+namespace {
+
+using testing::ReadWholeFile;
+using testing::WriteWholeFile;
+
+constexpr const char* kEarlierOutput = "%!PS-Adobe-3.0 EPSF-3.0\n% the earlier output\n";
+
+// A tiny tmpfs mounted over a test folder, so that the disk can really be filled.
+class FullDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (mount("tmpfs", folder_.path().c_str(), "tmpfs", 0, "size=1m") != 0) {
+      GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << "); needs root";
+    }
+    mounted_ = true;
+  }
+  void TearDown() override {
+    if (mounted_) umount2(folder_.path().c_str(), MNT_DETACH);
+  }
+
+  // Writes until the file system refuses: afterwards not one more block is free.
+  void FillDisk(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    const std::string block(4096, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), file) == block.size()) {
+    }
+    std::fputc('x', file);  // the last partial block
+    std::fclose(file);
+  }
+
+  testing::TestFolder folder_;
+  bool mounted_ = false;
+};
+
+TEST_F(FullDisk, FailedSaveKeepsTheEarlierOutputAndLeavesNoTemporary) {
+  const std::string source = folder_ / "photo.png";
+  const std::string output = source + ".EPS2";
+  testing::ColourfulPicture(200, 150).write(source);
+  WriteWholeFile(output, kEarlierOutput);
+  FillDisk(folder_ / "filler");
+  const auto before = folder_.Names();
+
+  const ConversionReport report = ConvertToEps2Detailed(source, ColourMode::kColour);
+  EXPECT_EQ(report.code, kConvertWriteFailed);
+  EXPECT_EQ(report.outcome, ConversionOutcome::kWriteFailed);
+  EXPECT_EQ(ExplainFailure(report),
+            "cannot write the output " + output + ": No space left on device");
+  EXPECT_EQ(ReadWholeFile(output), kEarlierOutput);
+  EXPECT_EQ(folder_.Names(), before);
+
+  // With room again the same call succeeds, so it was the space that failed.
+  std::remove((folder_ / "filler").c_str());
+  EXPECT_EQ(ConvertToEps2(source.c_str(), 0), kConvertOk);
+  EXPECT_EQ(ReadWholeFile(output).rfind("%!PS-Adobe-3.0 EPSF-3.0\n%%Creator", 0), 0u);
+}
+
+TEST(SafeReplacement, OutputNameTakenByAFolderFailsCleanly) {
+  testing::TestFolder folder;
+  const std::string source = folder / "photo.png";
+  testing::ColourfulPicture(200, 150).write(source);
+  ASSERT_EQ(mkdir((source + ".EPS2").c_str(), 0755), 0);
+  const auto before = folder.Names();
+
+  const ConversionReport report = ConvertToEps2Detailed(source, ColourMode::kColour);
+  EXPECT_EQ(report.code, kConvertWriteFailed);
+  EXPECT_EQ(report.detail, "Is a directory");
+  EXPECT_EQ(folder.Names(), before);
+}
+
+TEST(SafeReplacement, MissingFolderIsReported) {
+  testing::TestFolder folder;
+  const SaveResult result = ReplaceFileContents(folder / "gone/out.EPS2", "bytes");
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, "No such file or directory");
+}
+
+TEST(SafeReplacement, RelativeNameLandsInTheCurrentFolder) {
+  testing::TestFolder folder;
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(folder.path().c_str()), 0);
+  const SaveResult result = ReplaceFileContents("out.EPS2", "bytes");
+  ASSERT_EQ(chdir(previous), 0);
+
+  EXPECT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(ReadWholeFile(folder / "out.EPS2"), "bytes");
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"out.EPS2"});
+}
+
+}  // namespace
+}  // namespace vellumark

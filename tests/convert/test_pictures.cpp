@@ -1,0 +1,89 @@
+#include "tests/convert/test_pictures.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "convert/magick_setup.h"
+#include "tests/convert/run_program.h"
+#include "tests/convert/test_folder.h"
+
+namespace vellumark::testing {
+
+namespace {
+
+std::vector<unsigned char> RgbBytes(const Magick::Image& picture) {
+  Magick::Image copy = picture;
+  std::vector<unsigned char> bytes(copy.columns() * copy.rows() * 3);
+  copy.write(0, 0, copy.columns(), copy.rows(), "RGB", Magick::CharPixel, bytes.data());
+  return bytes;
+}
+
+}  // namespace
+
+Magick::Image MakePicture(std::size_t width, std::size_t height,
+                          const std::function<Rgb(std::size_t x, std::size_t y)>& pixel) {
+  EnsureMagickInitialised();
+  std::vector<unsigned char> bytes;
+  bytes.reserve(width * height * 3);
+  for (std::size_t y = 0; y < height; ++y) {
+    for (std::size_t x = 0; x < width; ++x) {
+      const Rgb rgb = pixel(x, y);
+      bytes.insert(bytes.end(), {rgb.red, rgb.green, rgb.blue});
+    }
+  }
+  Magick::Image picture;
+  picture.read(width, height, "RGB", Magick::CharPixel, bytes.data());
+  return picture;
+}
+
+Magick::Image ColourfulPicture(std::size_t width, std::size_t height) {
+  return MakePicture(width, height, [=](std::size_t x, std::size_t y) {
+    const double dx = static_cast<double>(x) - width / 2.0;
+    const double dy = static_cast<double>(y) - height / 2.0;
+    const double ring = 0.5 + 0.5 * std::cos(std::sqrt(dx * dx + dy * dy) / (width / 12.0));
+    return Rgb{static_cast<unsigned char>(255 * x / width),
+               static_cast<unsigned char>(255 * y / height),
+               static_cast<unsigned char>(255 * ring)};
+  });
+}
+
+Magick::Image SolidPicture(std::size_t width, std::size_t height, Rgb colour) {
+  return MakePicture(width, height, [=](std::size_t, std::size_t) { return colour; });
+}
+
+void SavePicture(Magick::Image picture, const std::string& path) { picture.write(path); }
+
+Magick::Image RenderEps(const std::string& eps_path, double dpi) {
+  TestFolder folder;
+  const std::string png = folder / "render.png";
+  const ProgramResult gs = RunProgram(
+      {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=png16m",
+       "-r" + std::to_string(dpi), "-sOutputFile=" + png, eps_path});
+  if (gs.status != 0) throw std::runtime_error("gs failed: " + gs.err);
+  return Magick::Image(png);
+}
+
+double Psnr(const Magick::Image& a, const Magick::Image& b) {
+  if (a.columns() != b.columns() || a.rows() != b.rows()) {
+    throw std::invalid_argument("pictures differ in size");
+  }
+  const std::vector<unsigned char> pa = RgbBytes(a);
+  const std::vector<unsigned char> pb = RgbBytes(b);
+  double squares = 0;
+  for (std::size_t i = 0; i < pa.size(); ++i) {
+    const double d = static_cast<double>(pa[i]) - pb[i];
+    squares += d * d;
+  }
+  const double mean = squares / pa.size();
+  return mean == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mean);
+}
+
+Rgb PixelAt(const Magick::Image& picture, std::size_t x, std::size_t y) {
+  Magick::Image copy = picture;
+  unsigned char rgb[3];
+  copy.write(x, y, 1, 1, "RGB", Magick::CharPixel, rgb);
+  return Rgb{rgb[0], rgb[1], rgb[2]};
+}
+
+}  // namespace vellumark::testing

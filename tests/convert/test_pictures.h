@@ -1,0 +1,37 @@
+// Pictures made for the tests, rendered EPS files, and how close two pictures are.
+#pragma once
+
+#include <Magick++.h>
+
+#include <functional>
+#include <string>
+
+namespace vellumark::testing {
+
+struct Rgb {
+  unsigned char red, green, blue;
+};
+
+// A picture of the given size with each pixel from `pixel(x, y)`.
+Magick::Image MakePicture(std::size_t width, std::size_t height,
+                          const std::function<Rgb(std::size_t x, std::size_t y)>& pixel);
+
+// A smooth, colourful picture: red across, green down, blue in rings.
+Magick::Image ColourfulPicture(std::size_t width, std::size_t height);
+
+// A picture of one colour.
+Magick::Image SolidPicture(std::size_t width, std::size_t height, Rgb colour);
+
+// Saves in the format the file name's ending selects.
+void SavePicture(Magick::Image picture, const std::string& path);
+
+// Renders an EPS file with Ghostscript at `dpi`, cropped to its bounding box.
+Magick::Image RenderEps(const std::string& eps_path, double dpi);
+
+// Peak signal-to-noise ratio of two pictures of the same size over 8-bit RGB, in decibels.
+double Psnr(const Magick::Image& a, const Magick::Image& b);
+
+// The colour of one pixel in 8-bit channels.
+Rgb PixelAt(const Magick::Image& picture, std::size_t x, std::size_t y);
+
+}  // namespace vellumark::testing
