@@ -1,5 +1,7 @@
 #include "filedialog/preview_picture.h"
 
+#include <cstdio>
+
 #include "filedialog/fit_and_centre.h"
 
 namespace vellumark {
@@ -9,11 +11,24 @@ bool IsReduced(const PreviewPicture& picture) {
   return picture.image.columns() != picture.columns || picture.image.rows() != picture.rows;
 }
 
+// Whether the file begins with the JPEG signature. Looking at the header of every other file
+// would cost up to a millisecond for nothing.
+bool StartsLikeJpeg(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  unsigned char start[3] = {};
+  const bool jpeg = std::fread(start, 1, 3, file) == 3 && start[0] == 0xFF && start[1] == 0xD8 &&
+                    start[2] == 0xFF;
+  std::fclose(file);
+  return jpeg;
+}
+
 // The "jpeg:size" value for reading `path` into `box`, or empty for a full decode. libjpeg
 // scales by eighths and never below the size asked for; asked for less than half the picture it
 // reduces, and asked for more than the picture it would enlarge in its own way, which must stay
 // the library's resize. Only the header is read here.
 std::string DecodeSizeHint(const std::string& path, const RECT& box) {
+  if (!StartsLikeJpeg(path)) return {};
   Magick::Image header;
   header.quiet(true);
   try {

@@ -54,6 +54,9 @@ TEST_F(PreviewPictureTest, ReducedJpegDecodeDrawsAtTheWholePicturesSize) {
     EXPECT_LT(picture.image.columns(), c.columns) << what << " was not decoded reduced";
 
     const RECT fitted = FitAndCentre(c.box, c.columns, c.rows);
+    // Never decoded below the fitted box, so the library's resize only ever reduces it.
+    EXPECT_GE(picture.image.columns(), static_cast<std::size_t>(fitted.right - fitted.left));
+    EXPECT_GE(picture.image.rows(), static_cast<std::size_t>(fitted.bottom - fitted.top));
     Magick::Image whole(path);
     whole.resize(Magick::Geometry(fitted.right - fitted.left, fitted.bottom - fitted.top));
     const Magick::Image resized = ResizedCopy(picture, fitted);
