@@ -1,0 +1,136 @@
+// vellumark-convert as a user runs it: result lines, error texts, exit statuses, progress.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/convert/run_program.h"
+#include "tests/convert/test_folder.h"
+#include "tests/convert/test_pictures.h"
+
+namespace vellumark {
+namespace {
+
+using testing::FileExists;
+using testing::ProgramResult;
+using testing::RunProgram;
+using testing::WriteWholeFile;
+
+const std::string kProgram = VELLUMARK_BINARY_DIR "/convert/vellumark-convert";
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(CliProgram, BatchWithBadFilesConvertsTheRestAndExitsWithOne) {
+  testing::TestFolder folder;
+  const std::string good = folder / "good.png";
+  const std::string other = folder / "other.jpg";
+  testing::ColourfulPicture(200, 150).write(good);
+  testing::ColourfulPicture(1190, 1684).write(other);
+  WriteWholeFile(folder / "notes.png", "not a picture\n");
+  ASSERT_EQ(mkdir((folder / "album.png").c_str(), 0755), 0);
+
+  const ProgramResult run =
+      RunProgram({kProgram, "--color", "-j", "2", good, folder / "missing.png",
+                  folder / "notes.png", folder / "album.png", other});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, good + ".EPS2: 595 x 446 pixels, bounding box 0 0 504 378 points\n" +
+                         other + ".EPS2: 595 x 842 pixels, bounding box 0 0 504 713 points\n");
+  EXPECT_TRUE(Contains(run.err, "vellumark-convert: " + folder / "missing.png" + ": does not exist\n"));
+  EXPECT_TRUE(Contains(run.err, "vellumark-convert: " + folder / "notes.png" +
+                                    ": not a picture ImageMagick can read: "));
+  EXPECT_TRUE(Contains(run.err, "vellumark-convert: " + folder / "album.png" + ": is a folder\n"));
+  EXPECT_FALSE(Contains(run.err, " of 5")) << "no progress line when not on a terminal";
+  EXPECT_TRUE(FileExists(good + ".EPS2"));
+  EXPECT_TRUE(FileExists(other + ".EPS2"));
+}
+
+TEST(CliProgram, AllConvertedExitsWithZero) {
+  testing::TestFolder folder;
+  const std::string picture = folder / "picture.png";
+  testing::ColourfulPicture(200, 150).write(picture);
+
+  const ProgramResult run = RunProgram({kProgram, picture});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(FileExists(picture + ".EPS2"));
+}
+
+TEST(CliProgram, PictureWithoutPixelsIsAFailureNotASuccess) {
+  testing::TestFolder folder;
+  const std::string cut = folder / "cut.png";
+  Magick::Blob blob;
+  Magick::Image picture = testing::ColourfulPicture(300, 200);
+  picture.magick("PNG");
+  picture.write(&blob);
+  WriteWholeFile(cut, std::string(static_cast<const char*>(blob.data()), 100));
+
+  const ProgramResult run = RunProgram({kProgram, cut});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(Contains(run.err, cut + ": no picture in this file")) << run.err;
+}
+
+TEST(CliProgram, HelpVersionAndUsageErrors) {
+  const ProgramResult help = RunProgram({kProgram, "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: vellumark-convert [--gray|--color] [-j N] FILE...\n", 0), 0u);
+
+  const ProgramResult version = RunProgram({kProgram, "--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(Contains(version.out, "vellumark-convert (Vellumark) ")) << version.out;
+  EXPECT_TRUE(Contains(version.out, "ImageMagick 6.")) << version.out;
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{kProgram}, {kProgram, "--bogus", "a.png"}, {kProgram, "-j0", "a.png"}}) {
+    const ProgramResult usage = RunProgram(args);
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.out, "");
+    EXPECT_TRUE(Contains(usage.err, "Try 'vellumark-convert --help' for more information.\n"));
+  }
+}
+
+// Runs the program with standard error on a pseudo-terminal and returns what it showed there.
+std::string TerminalErrorOutput(const std::vector<std::string>& argv) {
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return "openpty failed";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(slave, STDERR_FILENO);
+    close(master);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(slave);
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, n);
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return shown;
+}
+
+TEST(CliProgram, ProgressLineOnATerminal) {
+  testing::TestFolder folder;
+  const std::string a = folder / "a.png";
+  const std::string b = folder / "b.png";
+  testing::ColourfulPicture(200, 150).write(a);
+  testing::ColourfulPicture(200, 150).write(b);
+
+  const std::string shown = TerminalErrorOutput({kProgram, "--color", a, b});
+  EXPECT_TRUE(Contains(shown, "converting: 1 of 2 done")) << shown;
+  EXPECT_TRUE(Contains(shown, "converting: 2 of 2 done")) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - 4), "\r\033[K") << "the line is cleared at the end";
+}
+
+}  // namespace
+}  // namespace vellumark
