@@ -1,0 +1,32 @@
+// The headless display backend: a virtual screen of a chosen size that shows nothing. Tests
+// inject input through the testing API, which takes the same path a real backend's input does.
+#pragma once
+
+#include "platform/backend/display_backend.h"
+
+namespace platform {
+
+// Presents nothing and keeps no state beyond the screen size; frames follow fixed extents per
+// style so that window and client rectangles differ as they do on a desktop.
+class HeadlessBackend : public DisplayBackend {
+ public:
+  static constexpr int kBorder = 4;
+  static constexpr int kCaption = 22;
+
+  explicit HeadlessBackend(SIZE screen = {1024, 768}) : screen_(screen) {}
+
+  SIZE ScreenSize() override { return screen_; }
+  RECT FrameExtents(HWND top, DWORD style, DWORD ex_style) override;
+
+  void WindowCreated(HWND) override {}
+  void WindowDestroyed(HWND) override {}
+  void WindowShown(HWND, bool) override {}
+  void WindowMoved(HWND, const RECT&) override {}
+  void WindowRetitled(HWND, const std::string&) override {}
+  void SurfaceChanged(HWND) override {}
+
+ private:
+  const SIZE screen_;
+};
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+// DefWindowProcA: the default handling a window gets for whatever its procedure passes on.
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "platform/gdi/gdi.h"
+#include "platform/window/internal.h"
+#include "platform/window/messages.h"
+#include "platform/window/user.h"
+#include "platform/window/window_class.h"
+#include "platform/window/window_tree.h"
+
+using namespace platform::window;
+
+namespace {
+
+LRESULT OnEraseBackground(HWND hwnd, HDC dc) {
+  HBRUSH brush = nullptr;
+  {
+    std::lock_guard lock(Tree().mutex);
+    Window* w = Tree().Find(hwnd);
+    if (!w) return 0;
+    brush = w->window_class->background;
+  }
+  if (!brush) return 0;
+  RECT client;
+  GetClientRect(hwnd, &client);
+  // FillRect takes real brushes and system colour values (COLOR_x + 1) alike.
+  FillRect(dc, &client, brush);
+  return 1;
+}
+
+LRESULT OnPaint(HWND hwnd) {
+  PAINTSTRUCT paint;
+  BeginPaint(hwnd, &paint);
+  EndPaint(hwnd, &paint);
+  return 0;
+}
+
+LRESULT OnGetText(HWND hwnd, WPARAM size, LPSTR buffer) {
+  if (!buffer || size == 0) return 0;
+  const std::string text = StoredWindowText(hwnd);
+  const std::size_t copied = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+  std::memcpy(buffer, text.data(), copied);
+  buffer[copied] = '\0';
+  return static_cast<LRESULT>(copied);
+}
+
+LRESULT OnSetFont(HWND hwnd, HFONT font, bool redraw) {
+  {
+    std::lock_guard lock(Tree().mutex);
+    Window* w = Tree().Find(hwnd);
+    if (!w) return 0;
+    w->font = font;
+  }
+  if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT OnGetFont(HWND hwnd) {
+  std::lock_guard lock(Tree().mutex);
+  Window* w = Tree().Find(hwnd);
+  return w ? reinterpret_cast<LRESULT>(w->font) : 0;
+}
+
+// After a move or resize the window hears WM_SIZE and WM_MOVE, as the platform's default
+// handling of WM_WINDOWPOSCHANGED sends them.
+LRESULT OnWindowPosChanged(HWND hwnd, const WINDOWPOS* pos) {
+  RECT client;
+  POINT origin;
+  WPARAM kind = SIZE_RESTORED;
+  {
+    std::lock_guard lock(Tree().mutex);
+    Window* w = Tree().Find(hwnd);
+    if (!w) return 0;
+    client = ClientRect(*w);
+    const RECT on_screen = ClientOnScreen(*w);
+    origin = w->parent ? POINT{w->rect.left, w->rect.top} : POINT{on_screen.left, on_screen.top};
+    if (w->style & WS_MAXIMIZE) kind = SIZE_MAXIMIZED;
+  }
+  if (!(pos->flags & SWP_NOSIZE)) {
+    SendMessageA(hwnd, WM_SIZE, kind,
+                 MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+  }
+  if (!(pos->flags & SWP_NOMOVE)) {
+    SendMessageA(hwnd, WM_MOVE, 0,
+                 MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+  }
+  return 0;
+}
+
+LRESULT OnControlColor(UINT message, HDC dc) {
+  const bool field = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
+  const int background = field ? COLOR_WINDOW : COLOR_BTNFACE;
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(background));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
+}
+
+}  // namespace
+
+LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_NCCREATE: {
+      const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lparam);
+      if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
+        StoreWindowText(hwnd, cs->lpszName);
+      }
+      return TRUE;
+    }
+    case WM_SETTEXT:
+      StoreWindowText(hwnd, reinterpret_cast<LPCSTR>(lparam));
+      return TRUE;
+    case WM_GETTEXT:
+      return OnGetText(hwnd, wparam, reinterpret_cast<LPSTR>(lparam));
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(StoredWindowText(hwnd).size());
+    case WM_SETFONT:
+      return OnSetFont(hwnd, reinterpret_cast<HFONT>(wparam), LOWORD(lparam) != 0);
+    case WM_GETFONT:
+      return OnGetFont(hwnd);
+    case WM_PAINT:
+      return OnPaint(hwnd);
+    case WM_ERASEBKGND:
+      return OnEraseBackground(hwnd, reinterpret_cast<HDC>(wparam));
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_WINDOWPOSCHANGED:
+      return OnWindowPosChanged(hwnd, reinterpret_cast<const WINDOWPOS*>(lparam));
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) != WA_INACTIVE && HIWORD(wparam) == 0) SetFocus(hwnd);
+      return 0;
+    case WM_MOUSEWHEEL: {
+      // The wheel goes up the parent chain until someone handles it.
+      HWND parent = (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr;
+      return parent ? SendMessageA(parent, message, wparam, lparam) : 0;
+    }
+    case WM_SYSCOMMAND:
+      if ((wparam & 0xFFF0) == SC_CLOSE) SendMessageA(hwnd, WM_CLOSE, 0, 0);
+      return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+F4 closes the top-level window.
+      if (wparam == VK_F4) PostMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+      return OnControlColor(message, reinterpret_cast<HDC>(wparam));
+    case WM_NCHITTEST:
+      return HTCLIENT;
+    case WM_MOUSEACTIVATE:
+      return MA_ACTIVATE;
+    case WM_NCACTIVATE:
+      return TRUE;
+    default:
+      return 0;
+  }
+}

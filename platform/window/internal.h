@@ -1,0 +1,63 @@
+// Functions the window layer's files share among themselves; not for code outside the layer.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/gdi/surface.h"
+#include "platform/types.h"
+
+namespace platform::window {
+
+struct Window;
+
+// Calls the window's current procedure on the calling thread; 0 when the window is gone.
+LRESULT CallProcOf(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
+// Destroys every window the thread owns (run on that thread as it ends).
+void DestroyThreadWindows(DWORD thread_id);
+
+// Adds `rect` (client coordinates of `window`; nullptr for all of it) to the update region of
+// the window and of its children under it, and wakes their threads; tree lock held. Hidden
+// windows are skipped: they are invalidated whole when shown. Update regions and window device
+// contexts use unmirrored client coordinates, also for WS_EX_LAYOUTRTL windows.
+void InvalidateLocked(Window* window, const RECT* rect, bool erase);
+// Invalidates what `screen` covers of a window's client area (and its children's).
+void InvalidateScreenLocked(Window* window, const RECT& screen, bool erase);
+// Clears the update regions of a window and its children (it was hidden).
+void ClearUpdateLocked(Window* window);
+// Where a window device context of `window` draws in its top-level surface; tree lock held.
+struct DcPlacement {
+  HWND top = nullptr;
+  std::shared_ptr<Surface> surface;
+  POINT origin{};
+  RECT clip{};  // surface coordinates
+};
+DcPlacement PlaceDcLocked(Window* window);
+
+// The window that mouse input at a screen point goes to: the deepest visible child that is
+// enabled (disabled children are passed over, their parent gets the input), or a disabled
+// top-level window (whose input is dropped). nullptr over the empty desktop. Tree lock held.
+// `within`, when given, is the top-level window the backend saw the event in.
+Window* WindowAtLocked(POINT screen, Window* within = nullptr);
+
+// The text the default procedure keeps (WM_SETTEXT, WM_NCCREATE); tells the backend when a
+// top-level window's title changes.
+void StoreWindowText(HWND hwnd, LPCSTR text);
+std::string StoredWindowText(HWND hwnd);
+
+// The pointer's last known screen position (the time and place stamped on posted messages).
+POINT CursorPosition();
+
+// Tells the backend that a top-level window's surface has pixels to present.
+void SurfaceChanged(HWND top);
+
+// Makes `top` the active window, as a click or SetActiveWindow does; returns the one before.
+HWND Activate(HWND top, WORD how);
+
+// Moves and sizes a window (SetWindowPos's work); `notify_backend` is false when the backend
+// itself reported the change.
+BOOL SetWindowPosImpl(HWND hwnd, HWND insert_after, int x, int y, int width, int height,
+                      UINT flags, bool notify_backend);
+
+}  // namespace platform::window

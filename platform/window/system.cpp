@@ -1,0 +1,104 @@
+// System-wide answers: metrics, cursors and icons, and the application's instance handle.
+#include <atomic>
+
+#include "platform/backend/display_backend.h"
+#include "platform/window/messages.h"
+#include "platform/window/user.h"
+
+namespace {
+
+// The headless frame and these metrics agree: a 4-pixel frame and a 22-pixel caption.
+constexpr int kCaption = 22;
+constexpr int kFrame = 4;
+
+}  // namespace
+
+int GetSystemMetrics(int index) {
+  switch (index) {
+    case SM_CXSCREEN:
+    case SM_CXFULLSCREEN:
+    case SM_CXMAXIMIZED:
+    case SM_CXVIRTUALSCREEN:
+      return platform::Backend().ScreenSize().cx;
+    case SM_CYSCREEN:
+    case SM_CYMAXIMIZED:
+    case SM_CYVIRTUALSCREEN:
+      return platform::Backend().ScreenSize().cy;
+    case SM_CYFULLSCREEN:
+      return platform::Backend().ScreenSize().cy - kCaption;
+    case SM_CYCAPTION:
+      return kCaption;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+      return 1;
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+      return 2;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME:
+    case SM_CXFRAME:
+    case SM_CYFRAME:
+      return kFrame;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB:
+      return 16;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR:
+      return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+      return 16;
+    case SM_CYMENU:
+      return 19;
+    case SM_CXSIZE:
+    case SM_CYSIZE:
+      return kCaption - 4;
+    case SM_CXMIN:
+      return 112;
+    case SM_CYMIN:
+      return kCaption + 2 * kFrame;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+      return 4;
+    case SM_SWAPBUTTON:
+      return 0;
+    case SM_CMOUSEBUTTONS:
+      return 3;
+    case SM_MOUSEWHEELPRESENT:
+    case SM_CMONITORS:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
+  // The standard cursors are their identifiers; the backend maps them to its own shapes.
+  if (instance || !IS_INTRESOURCE(name) || !name) return nullptr;
+  return reinterpret_cast<HCURSOR>(const_cast<char*>(name));
+}
+
+HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
+  if (instance || !IS_INTRESOURCE(name) || !name) return nullptr;
+  return reinterpret_cast<HICON>(const_cast<char*>(name));
+}
+
+namespace {
+std::atomic<HCURSOR> current_cursor{nullptr};
+}
+
+HCURSOR SetCursor(HCURSOR cursor) { return current_cursor.exchange(cursor); }
+
+HMODULE GetModuleHandleA(LPCSTR module_name) {
+  // One module: the application. Its handle is a fixed, recognisable value.
+  if (module_name) return nullptr;
+  return reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x00400000));
+}
+
+UINT GetDoubleClickTime() { return 500; }

@@ -1,0 +1,30 @@
+// Registered window classes: the procedure, styles, brush and cursor that windows of a class
+// start with. Names compare without regard to case, as the platform's do.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/types.h"
+
+namespace platform::window {
+
+// What RegisterClassExA recorded; immutable once registered.
+struct WindowClass {
+  std::string name;  // as registered
+  ATOM atom = 0;
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  int class_extra = 0;
+  int window_extra = 0;
+  HINSTANCE instance = nullptr;
+  HICON icon = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+  HICON small_icon = nullptr;
+};
+
+// The class of that name (or atom, given as MAKEINTATOM), or nullptr.
+std::shared_ptr<const WindowClass> FindClass(LPCSTR name_or_atom);
+
+}  // namespace platform::window
