@@ -6,6 +6,10 @@
 #include <mutex>
 #include <tuple>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform::gdi {
 namespace {
 
@@ -13,9 +17,23 @@ constexpr const char* kDefaultFace = "DejaVu Sans";
 constexpr const char* kFallbackRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFallbackBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
+// fontconfig's configuration parser (2.14) loses a few hundred bytes once per process; they are
+// not ours to free, so the leak checker is told to look away while it runs.
+bool InitFontconfig() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();
+#endif
+  const bool ok = FcInit();
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
+  return ok;
+}
+
 FontFile AskFontconfig(const std::string& face, bool bold, bool italic) {
   FontFile result{bold ? kFallbackBold : kFallbackRegular, 0, false, italic};
-  if (!FcInit()) return result;
+  static const bool initialised = InitFontconfig();
+  if (!initialised) return result;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY,
                      reinterpret_cast<const FcChar8*>(face.empty() ? kDefaultFace : face.c_str()));
