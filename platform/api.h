@@ -7,3 +7,4 @@
 #include "platform/window/threads.h"
 #include "platform/gdi/gdi.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/controls/controls.h"

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <strings.h>
 
+#include "platform/controls/controls.h"
 #include "platform/window/messages.h"
 #include "platform/window/user.h"
 #include "platform/window/window_tree.h"
@@ -35,6 +36,8 @@ ClassRegistry& Registry() {
 
 std::shared_ptr<const WindowClass> FindClass(LPCSTR name_or_atom) {
   if (!name_or_atom) return nullptr;
+  // The standard controls are always there, as the platform's own classes are.
+  platform::controls::RegisterControlClasses();
   ClassRegistry& registry = Registry();
   std::lock_guard lock(registry.mutex);
   if (IS_INTRESOURCE(name_or_atom)) {

@@ -1,0 +1,165 @@
+#include "platform/controls/edit_text.h"
+
+#include <algorithm>
+
+namespace platform::controls {
+namespace {
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Word stops: letters, digits and everything beyond ASCII count as word characters.
+bool IsWordByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 0x80 || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+         u == '_';
+}
+
+}  // namespace
+
+std::size_t EditText::NextBoundary(std::string_view text, std::size_t i) {
+  if (i >= text.size()) return text.size();
+  ++i;
+  // At most three continuation bytes belong to one character; more are stray bytes, each one
+  // a character of its own, so the caret always moves.
+  for (int k = 0; k < 3 && i < text.size() && IsContinuation(text[i]); ++k) ++i;
+  return i;
+}
+
+// Every byte that is not a continuation byte starts a character, so the boundaries around `i`
+// are found by walking forward from the nearest such byte before it.
+std::size_t EditText::PreviousBoundary(std::string_view text, std::size_t i) {
+  i = std::min(i, text.size());
+  if (i == 0) return 0;
+  return Snap(text, i - 1);
+}
+
+std::size_t EditText::Snap(std::string_view text, std::size_t i) {
+  if (i >= text.size()) return text.size();
+  std::size_t boundary = i;
+  while (boundary > 0 && IsContinuation(text[boundary])) --boundary;
+  for (std::size_t next = NextBoundary(text, boundary); next <= i; next = NextBoundary(text, next)) {
+    boundary = next;
+  }
+  return boundary;
+}
+
+bool EditText::AppendUtf8(std::string* out, char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  if (c < 0x80) {
+    out->push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+  return true;
+}
+
+void EditText::SetText(std::string text) {
+  text_ = std::move(text);
+  caret_ = anchor_ = 0;
+}
+
+bool EditText::EraseSelection() {
+  if (!HasSelection()) return false;
+  const std::size_t start = SelectionStart();
+  text_.erase(start, SelectionEnd() - start);
+  caret_ = anchor_ = start;
+  return true;
+}
+
+bool EditText::Insert(std::string_view utf8) {
+  const std::size_t kept = text_.size() - (SelectionEnd() - SelectionStart());
+  const std::size_t room = kept >= limit_ ? 0 : limit_ - kept;
+  if (utf8.size() > room) utf8 = utf8.substr(0, Snap(utf8, room));
+  if (utf8.empty()) return EraseSelection();
+  EraseSelection();
+  text_.insert(caret_, utf8);
+  caret_ += utf8.size();
+  anchor_ = caret_;
+  return true;
+}
+
+bool EditText::Backspace() {
+  if (EraseSelection()) return true;
+  if (caret_ == 0) return false;
+  const std::size_t start = PreviousBoundary(text_, caret_);
+  text_.erase(start, caret_ - start);
+  caret_ = anchor_ = start;
+  return true;
+}
+
+bool EditText::Delete() {
+  if (EraseSelection()) return true;
+  if (caret_ >= text_.size()) return false;
+  text_.erase(caret_, NextBoundary(text_, caret_) - caret_);
+  return true;
+}
+
+std::size_t EditText::WordLeft(std::size_t i) const {
+  while (i > 0 && !IsWordByte(text_[i - 1])) i = PreviousBoundary(text_, i);
+  while (i > 0 && IsWordByte(text_[i - 1])) i = PreviousBoundary(text_, i);
+  return i;
+}
+
+std::size_t EditText::WordRight(std::size_t i) const {
+  while (i < text_.size() && IsWordByte(text_[i])) i = NextBoundary(text_, i);
+  while (i < text_.size() && !IsWordByte(text_[i])) i = NextBoundary(text_, i);
+  return i;
+}
+
+void EditText::MoveLeft(Extend extend, Step step) {
+  if (extend == Extend::No && HasSelection() && step == Step::Character) {
+    caret_ = anchor_ = SelectionStart();
+    return;
+  }
+  SetCaret(step == Step::Word ? WordLeft(caret_) : PreviousBoundary(text_, caret_), extend);
+}
+
+void EditText::MoveRight(Extend extend, Step step) {
+  if (extend == Extend::No && HasSelection() && step == Step::Character) {
+    caret_ = anchor_ = SelectionEnd();
+    return;
+  }
+  SetCaret(step == Step::Word ? WordRight(caret_) : NextBoundary(text_, caret_), extend);
+}
+
+void EditText::Home(Extend extend) { SetCaret(0, extend); }
+void EditText::End(Extend extend) { SetCaret(text_.size(), extend); }
+
+void EditText::SelectAll() {
+  anchor_ = 0;
+  caret_ = text_.size();
+}
+
+void EditText::SetCaret(std::size_t position, Extend extend) {
+  caret_ = Snap(text_, position);
+  if (extend == Extend::No) anchor_ = caret_;
+}
+
+void EditText::Select(std::size_t anchor, std::size_t caret) {
+  anchor_ = Snap(text_, anchor);
+  caret_ = Snap(text_, caret);
+}
+
+void EditText::SelectWordAt(std::size_t position) {
+  position = Snap(text_, position);
+  const bool word = position < text_.size() ? IsWordByte(text_[position])
+                                            : position > 0 && IsWordByte(text_[position - 1]);
+  std::size_t start = position;
+  std::size_t end = position;
+  while (start > 0 && IsWordByte(text_[start - 1]) == word) start = PreviousBoundary(text_, start);
+  while (end < text_.size() && IsWordByte(text_[end]) == word) end = NextBoundary(text_, end);
+  anchor_ = start;
+  caret_ = end;
+}
+
+}  // namespace platform::controls

@@ -1,0 +1,144 @@
+#include "platform/controls/image_list.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/controls/resources.h"
+#include "platform/gdi/gdi.h"
+
+namespace platform::controls {
+namespace {
+
+// One list: its picture size and its pictures, each width × height BGRX values.
+struct ImageList {
+  int width = 0;
+  int height = 0;
+  std::vector<std::vector<std::uint32_t>> images;
+};
+
+// Lists may be asked about from any thread (ImageList_GetImageCount on a toolbar's list).
+struct ImageListTable {
+  std::mutex mutex;
+  std::map<HIMAGELIST, std::unique_ptr<ImageList>> lists;
+};
+
+ImageListTable& Table() {
+  static ImageListTable* table = new ImageListTable;
+  return *table;
+}
+
+ImageList* FindLocked(HIMAGELIST handle) {
+  auto it = Table().lists.find(handle);
+  return it == Table().lists.end() ? nullptr : it->second.get();
+}
+
+COLORREF ToColorRef(std::uint32_t bgrx) {
+  return RGB(static_cast<BYTE>(bgrx >> 16), static_cast<BYTE>(bgrx >> 8), static_cast<BYTE>(bgrx));
+}
+
+int Luminance(std::uint32_t bgrx) {
+  const int b = static_cast<int>(bgrx & 0xFF), g = static_cast<int>((bgrx >> 8) & 0xFF),
+            r = static_cast<int>((bgrx >> 16) & 0xFF);
+  return (r * 30 + g * 59 + b * 11) / 100;
+}
+
+}  // namespace
+
+HIMAGELIST CreateImageList(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  auto list = std::make_unique<ImageList>();
+  list->width = width;
+  list->height = height;
+  auto handle = reinterpret_cast<HIMAGELIST>(list.get());
+  ImageListTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  table.lists.emplace(handle, std::move(list));
+  return handle;
+}
+
+void DestroyImageList(HIMAGELIST handle) {
+  ImageListTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  table.lists.erase(handle);
+}
+
+int AddImages(HIMAGELIST handle, const std::uint32_t* bgrx, int width, int height, int count) {
+  if (!bgrx || width <= 0 || height <= 0 || count <= 0 || width / count <= 0) return -1;
+  std::lock_guard lock(Table().mutex);
+  ImageList* list = FindLocked(handle);
+  if (!list) return -1;
+  const int first = static_cast<int>(list->images.size());
+  const int piece = width / count;
+  for (int i = 0; i < count; ++i) {
+    std::vector<std::uint32_t> image(static_cast<std::size_t>(list->width) * list->height);
+    for (int y = 0; y < list->height; ++y) {
+      const int sy = y * height / list->height;
+      for (int x = 0; x < list->width; ++x) {
+        const int sx = i * piece + x * piece / list->width;
+        image[static_cast<std::size_t>(y) * list->width + x] =
+            bgrx[static_cast<std::size_t>(sy) * width + sx] & 0x00FFFFFF;
+      }
+    }
+    list->images.push_back(std::move(image));
+  }
+  return first;
+}
+
+bool DrawImage(HIMAGELIST handle, int index, HDC dc, int x, int y, ImageLook look) {
+  std::vector<std::uint32_t> image;
+  int width, height;
+  {
+    std::lock_guard lock(Table().mutex);
+    ImageList* list = FindLocked(handle);
+    if (!list || index < 0 || index >= static_cast<int>(list->images.size())) return false;
+    image = list->images[static_cast<std::size_t>(index)];
+    width = list->width;
+    height = list->height;
+  }
+  auto at = [&](int px, int py) { return image[static_cast<std::size_t>(py) * width + px]; };
+  if (look == ImageLook::Normal) {
+    for (int py = 0; py < height; ++py) {
+      for (int px = 0; px < width; ++px) {
+        if (at(px, py) != kTransparentBgrx) SetPixel(dc, x + px, y + py, ToColorRef(at(px, py)));
+      }
+    }
+    return true;
+  }
+  // Engraved: the darker pixels in the shadow colour over a highlight one pixel down-right.
+  const COLORREF colors[2] = {GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW)};
+  for (int pass = 0; pass < 2; ++pass) {
+    const int shift = pass == 0 ? 1 : 0;
+    for (int py = 0; py < height; ++py) {
+      for (int px = 0; px < width; ++px) {
+        const std::uint32_t p = at(px, py);
+        if (p != kTransparentBgrx && Luminance(p) < 192) SetPixel(dc, x + px + shift, y + py + shift, colors[pass]);
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace platform::controls
+
+using namespace platform::controls;
+
+int ImageList_GetImageCount(HIMAGELIST handle) {
+  std::lock_guard lock(Table().mutex);
+  ImageList* list = FindLocked(handle);
+  return list ? static_cast<int>(list->images.size()) : 0;
+}
+
+BOOL ImageList_GetIconSize(HIMAGELIST handle, int* width, int* height) {
+  std::lock_guard lock(Table().mutex);
+  ImageList* list = FindLocked(handle);
+  if (!list || !width || !height) return FALSE;
+  *width = list->width;
+  *height = list->height;
+  return TRUE;
+}
+
+BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC dc, int x, int y, UINT) {
+  return DrawImage(handle, index, dc, x, y, ImageLook::Normal) ? TRUE : FALSE;
+}
