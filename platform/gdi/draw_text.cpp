@@ -1,9 +1,11 @@
 // Formatted text in a rectangle: DrawTextA. Lines are laid out by text_lines.h, then each is
 // drawn like TextOutA at its aligned position, cut to the rectangle unless DT_NOCLIP.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "platform/gdi/spans.h"
 #include "platform/gdi/text_layout.h"
 #include "platform/gdi/text_lines.h"
 #include "platform/gdi/text_setup.h"
@@ -47,7 +49,9 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
   const std::size_t size = length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
   FontInstance& font = *setup->font;
   const FontMetrics& metrics = font.Metrics();
-  const int width = rect->right - rect->left;
+  // Held to the int range: a caller's rectangle may span more than an int can count.
+  const int width = static_cast<int>(std::clamp<long long>(
+      static_cast<long long>(rect->right) - rect->left, INT32_MIN, INT32_MAX));
   const int tab_width = (format & DT_EXPANDTABS) ? kTabStopChars * metrics.average_width : 0;
 
   const std::vector<TextLine> lines =
@@ -61,8 +65,11 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
   const int height = static_cast<int>(lines.size()) * metrics.height;
 
   if (format & DT_CALCRECT) {
-    rect->right = rect->left + widest;
-    rect->bottom = rect->top + height;
+    const RECT measured = SaturatedRect(rect->left, rect->top,
+                                        static_cast<long long>(rect->left) + widest,
+                                        static_cast<long long>(rect->top) + height);
+    rect->right = measured.right;
+    rect->bottom = measured.bottom;
     return height;
   }
 
