@@ -1,6 +1,6 @@
 #include "tests/convert/eps_file.h"
 
-#include <regex>
+#include <cstdio>
 #include <sstream>
 
 namespace vellumark::testing {
@@ -16,12 +16,13 @@ std::vector<std::string> HeaderLines(const std::string& eps) {
 }
 
 std::optional<std::array<int, 4>> BoundingBoxOf(const std::string& eps) {
-  static const std::regex kBox(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))");
   for (const std::string& line : HeaderLines(eps)) {
-    std::smatch match;
-    if (std::regex_match(line, match, kBox)) {
-      return std::array<int, 4>{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]),
-                                std::stoi(match[4])};
+    std::array<int, 4> box{};
+    int end = 0;
+    if (std::sscanf(line.c_str(), "%%%%BoundingBox: %d %d %d %d%n", &box[0], &box[1], &box[2],
+                    &box[3], &end) == 4 &&
+        static_cast<std::size_t>(end) == line.size()) {
+      return box;
     }
   }
   return std::nullopt;
