@@ -26,6 +26,20 @@ class TempFolder {
 void WritePicture(const std::string& path, std::size_t columns, std::size_t rows,
                   const std::string& source);
 
+// Colours of the quadrant picture, as the image library's colour names.
+inline constexpr const char* kTopLeft = "#FF0000";
+inline constexpr const char* kTopRight = "#0000FF";
+inline constexpr const char* kBottomLeft = "#00FF00";
+inline constexpr const char* kBottomRight = "#FFFFFF";
+
+// Writes a columns × rows picture whose four quadrants have the colours above, so that a
+// mirrored, flipped or channel-swapped drawing shows.
+void WriteQuadrants(const std::string& path, std::size_t columns, std::size_t rows);
+
+// Writes a 276 × 276 RGBA PNG in three vertical bands, each storing a colour under a different
+// opacity: opaque #FF8000, fully transparent #0080FF, half transparent #20C040.
+void WriteTransparentBands(const std::string& path);
+
 // Writes `text` to `path` as it is.
 void WriteText(const std::string& path, const std::string& text);
 
