@@ -52,6 +52,11 @@ LRESULT SendTask(HWND hwnd, std::function<LRESULT()> task);
 // follow there) without telling the backend back.
 void ApplyNativeGeometry(HWND top, RECT client_on_screen);
 
+// A display backend learned the frame extents the desktop really gives a top-level window
+// (left, top, right, bottom), when they differ from what FrameExtents said at its creation.
+// The client area stays where it is and the window rectangle follows, on the window's thread.
+void ApplyNativeFrame(HWND top, RECT frame);
+
 // Waits until the thread's queue is empty and the thread waits for messages (GetMessageA,
 // WaitMessage) or sleeps (Sleep). False after `timeout_ms`, or for an unknown thread.
 bool WaitForThreadIdle(DWORD thread_id, DWORD timeout_ms);
