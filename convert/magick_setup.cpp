@@ -4,11 +4,16 @@
 
 #include <mutex>
 
+#include "convert/large_block_memory.h"
+
 namespace vellumark {
 
 void EnsureMagickInitialised() {
   static std::once_flag once;
-  std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
+  std::call_once(once, [] {
+    InstallLargeBlockMemory();
+    Magick::InitializeMagick(nullptr);
+  });
 }
 
 }  // namespace vellumark

@@ -1,0 +1,70 @@
+#include "convert/large_block_memory.h"
+
+#include <Magick++.h>
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <unordered_map>
+
+namespace vellumark {
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kLargeBlock = 4 * kHugePage;
+
+// The mappings handed out, by the aligned address the library got. Everything else it releases
+// came from the heap (including blocks allocated before this allocator was installed).
+struct Mapping {
+  void* base;
+  std::size_t length;
+};
+std::mutex mappings_mutex;
+std::unordered_map<void*, Mapping>& Mappings() {
+  static auto* mappings = new std::unordered_map<void*, Mapping>;  // outlives static destructors
+  return *mappings;
+}
+
+void* AcquireAligned(std::size_t size, std::size_t alignment) {
+  if (size < kLargeBlock || alignment > kHugePage) {
+    void* memory = nullptr;
+    return posix_memalign(&memory, alignment, size) == 0 ? memory : nullptr;
+  }
+  // One huge page more than asked, so the block can start on a huge-page boundary.
+  const std::size_t length = size + kHugePage;
+  void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (base == MAP_FAILED) return nullptr;
+  const auto start = (reinterpret_cast<std::uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1);
+  void* block = reinterpret_cast<void*>(start);
+  madvise(block, size, MADV_HUGEPAGE);  // only advice: without huge pages it works as before
+  std::lock_guard lock(mappings_mutex);
+  Mappings().emplace(block, Mapping{base, length});
+  return block;
+}
+
+void RelinquishAligned(void* block) {
+  if (block == nullptr) return;
+  {
+    std::lock_guard lock(mappings_mutex);
+    const auto found = Mappings().find(block);
+    if (found != Mappings().end()) {
+      munmap(found->second.base, found->second.length);
+      Mappings().erase(found);
+      return;
+    }
+  }
+  std::free(block);
+}
+
+}  // namespace
+
+void InstallLargeBlockMemory() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    MagickCore::SetMagickAlignedMemoryMethods(AcquireAligned, RelinquishAligned);
+  });
+}
+
+}  // namespace vellumark
