@@ -1,0 +1,14 @@
+// The pictures the benchmark converts, made once and kept in the build folder.
+#pragma once
+
+#include <string>
+
+namespace vellumark::bench {
+
+// A 4000 x 3000 photo-like JPEG (a plasma fractal: smooth colour fields with fine detail).
+std::string PhotoJpeg(const std::string& folder);
+
+// A 640 x 480 PNG of the same kind.
+std::string ScreenPng(const std::string& folder);
+
+}  // namespace vellumark::bench
