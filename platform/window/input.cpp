@@ -255,14 +255,64 @@ void SetModifiers(bool shift, bool control, bool alt) {
 
 using namespace platform::window;
 
+namespace {
+
+// A thread's view of the keyboard: the state as of the last input message it took, so that a
+// handler sees the modifiers that were down when its key was pressed, however late it runs.
+struct ThreadKeyState {
+  std::array<bool, 256> down{};
+  std::array<bool, 256> toggled{};
+};
+thread_local ThreadKeyState thread_keys;
+
+void SetThreadKey(UINT vk, bool down) {
+  if (down && !thread_keys.down[vk]) thread_keys.toggled[vk] = !thread_keys.toggled[vk];
+  thread_keys.down[vk] = down;
+}
+
+}  // namespace
+
+void platform::window::TakeInputState(const MSG& msg) {
+  switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+      const UINT vk = static_cast<UINT>(msg.wParam) & 0xFF;
+      const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+      SetThreadKey(vk, down);
+      if (vk == VK_LSHIFT || vk == VK_RSHIFT) SetThreadKey(VK_SHIFT, down);
+      if (vk == VK_LCONTROL || vk == VK_RCONTROL) SetThreadKey(VK_CONTROL, down);
+      if (vk != VK_MENU && vk != VK_LMENU && vk != VK_RMENU) {
+        SetThreadKey(VK_MENU, (msg.lParam >> 29) & 1);
+      }
+      break;
+    }
+    default:
+      if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
+        const WPARAM keys = LOWORD(msg.wParam);
+        SetThreadKey(VK_LBUTTON, keys & MK_LBUTTON);
+        SetThreadKey(VK_RBUTTON, keys & MK_RBUTTON);
+        SetThreadKey(VK_MBUTTON, keys & MK_MBUTTON);
+        SetThreadKey(VK_SHIFT, keys & MK_SHIFT);
+        SetThreadKey(VK_CONTROL, keys & MK_CONTROL);
+      }
+      break;
+  }
+}
+
 SHORT GetKeyState(int vk) {
+  const auto index = static_cast<std::size_t>(vk & 0xFF);
+  return static_cast<SHORT>((thread_keys.down[index] ? 0x8000 : 0) |
+                            (thread_keys.toggled[index] ? 1 : 0));
+}
+
+SHORT GetAsyncKeyState(int vk) {
   InputState& s = State();
   std::lock_guard lock(s.mutex);
   const auto index = static_cast<std::size_t>(vk & 0xFF);
-  return static_cast<SHORT>((s.down[index] ? 0x8000 : 0) | (s.toggled[index] ? 1 : 0));
+  return static_cast<SHORT>(s.down[index] ? 0x8000 : 0);
 }
-
-SHORT GetAsyncKeyState(int vk) { return GetKeyState(vk); }
 
 BOOL GetCursorPos(LPPOINT point) {
   if (!point) return FALSE;

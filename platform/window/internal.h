@@ -49,6 +49,10 @@ std::string StoredWindowText(HWND hwnd);
 // The pointer's last known screen position (the time and place stamped on posted messages).
 POINT CursorPosition();
 
+// Brings the calling thread's key state (GetKeyState) up to a keyboard or mouse message it
+// has just taken from its queue.
+void TakeInputState(const MSG& msg);
+
 // Tells the backend that a top-level window's surface has pixels to present.
 void SurfaceChanged(HWND top);
 

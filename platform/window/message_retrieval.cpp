@@ -182,6 +182,7 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT r
     }
   }
   if (taken) {
+    if (removing) TakeInputState(*msg);
     if (removing && IsButtonDown(msg->message)) ActivateOnClick(msg->hwnd);
     return TRUE;
   }

@@ -189,6 +189,8 @@ HWND GetCapture();
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 
 // Input state and the pointer.
+// GetKeyState: the calling thread's key state as of the last keyboard or mouse message it took
+// from its queue. GetAsyncKeyState: the device's state now.
 SHORT GetKeyState(int vk);
 SHORT GetAsyncKeyState(int vk);
 BOOL GetCursorPos(LPPOINT point);
