@@ -1,6 +1,7 @@
 // vellumark-convert: converts the pictures named on the command line to EPS Level 2 files.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <thread>

@@ -61,7 +61,7 @@ bool ParseJobs(std::string_view text, unsigned& jobs, std::string& error) {
   return true;
 }
 
-// Reads the parser's state one argument at a time.
+// Walks the arguments once, left to right, filling in a CliParse.
 class Parser {
  public:
   explicit Parser(const std::vector<std::string>& args) : args_(args) {}
