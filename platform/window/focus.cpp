@@ -18,6 +18,19 @@ HWND OfCallingThread(HWND hwnd) {
   return w && w->thread_id == GetCurrentThreadId() ? hwnd : nullptr;
 }
 
+// Brings a top-level window to the top, its owned windows (and theirs) still above it, as the
+// platform keeps them.
+void RaiseWithOwnedWindows(WindowTree& tree, Window* w) {
+  tree.Unlink(w);
+  tree.Link(w, nullptr, WindowTree::Place::Top);
+  std::vector<Window*> owned;
+  for (Window* other : tree.TopLevels()) {
+    if (other->owner == w->handle) owned.push_back(other);
+  }
+  // Raised bottom first, so that they keep their order among themselves.
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) RaiseWithOwnedWindows(tree, *it);
+}
+
 }  // namespace
 
 HWND Activate(HWND top, WORD how) {
@@ -30,10 +43,7 @@ HWND Activate(HWND top, WORD how) {
     if (old == top) return old;
     Window* w = tree.Find(top);
     if (top && !w) return nullptr;
-    if (w) {
-      tree.Unlink(w);
-      tree.Link(w, nullptr, WindowTree::Place::Top);
-    }
+    if (w) RaiseWithOwnedWindows(tree, w);
     tree.active = top;
     if (top) tree.foreground = top;
     Window* focus = tree.Find(tree.focus);

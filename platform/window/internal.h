@@ -53,6 +53,10 @@ POINT CursorPosition();
 // has just taken from its queue.
 void TakeInputState(const MSG& msg);
 
+// Gives a top-level surface its new client size under the surface's own lock; call without the
+// tree lock. Does nothing for a null surface.
+void ResizeSurface(const std::shared_ptr<Surface>& surface, const RECT& client);
+
 // Tells the backend that a top-level window's surface has pixels to present.
 void SurfaceChanged(HWND top);
 

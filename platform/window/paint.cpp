@@ -61,6 +61,12 @@ DcPlacement PlaceDcLocked(Window* window) {
   return placement;
 }
 
+void ResizeSurface(const std::shared_ptr<Surface>& surface, const RECT& client) {
+  if (!surface) return;
+  std::lock_guard lock(surface->Mutex());
+  surface->Resize(client.right - client.left, client.bottom - client.top);
+}
+
 void SurfaceChanged(HWND top) {
   if (!top) return;
   {

@@ -63,16 +63,22 @@ LONG_PTR SetWindowLongA(HWND hwnd, int index, LONG_PTR value) {
     }
     const DWORD style = static_cast<DWORD>(value);
     const RECT frame = top_level ? Backend().FrameExtents(hwnd, style, ex_style) : RECT{};
-    std::lock_guard lock(tree.mutex);
-    Window* w = tree.Find(hwnd);
-    if (!w) return 0;
-    const LONG_PTR old = static_cast<LONG_PTR>(w->style);
-    w->style = style;
-    if (!w->parent) {
-      w->frame = frame;
-      const RECT client = ClientRect(*w);
-      w->surface->Resize(client.right, client.bottom);
+    LONG_PTR old;
+    std::shared_ptr<platform::Surface> surface;
+    RECT client{};
+    {
+      std::lock_guard lock(tree.mutex);
+      Window* w = tree.Find(hwnd);
+      if (!w) return 0;
+      old = static_cast<LONG_PTR>(w->style);
+      w->style = style;
+      if (!w->parent) {
+        w->frame = frame;
+        client = ClientRect(*w);
+        surface = w->surface;
+      }
     }
+    ResizeSurface(surface, client);
     return old;
   }
 
@@ -106,7 +112,12 @@ LONG_PTR SetWindowLongA(HWND hwnd, int index, LONG_PTR value) {
       if (w->parent) return 0;
       old = reinterpret_cast<LONG_PTR>(w->owner);
       Window* owner = tree.Find(reinterpret_cast<HWND>(value));
-      w->owner = owner && owner != w ? TopLevelOf(owner)->handle : nullptr;
+      if (owner) owner = TopLevelOf(owner);
+      // An owner chain never loops back to the window itself.
+      for (Window* o = owner; o; o = tree.Find(o->owner)) {
+        if (o == w) return 0;
+      }
+      w->owner = owner ? owner->handle : nullptr;
       return old;
     }
     default:

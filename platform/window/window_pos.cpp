@@ -71,6 +71,8 @@ BOOL SetWindowPosImpl(HWND hwnd, HWND insert_after, int x, int y, int width, int
 
   bool top_level = false, moved = false, sized = false, shown = false, hidden = false;
   RECT client_on_screen{};
+  std::shared_ptr<platform::Surface> surface;
+  RECT new_client{};
   {
     std::lock_guard lock(tree.mutex);
     Window* w = tree.Find(hwnd);
@@ -100,8 +102,10 @@ BOOL SetWindowPosImpl(HWND hwnd, HWND insert_after, int x, int y, int width, int
       hidden = (w->style & WS_VISIBLE) != 0;
       SetShownLocked(w, false);
     }
-    const RECT client = ClientRect(*w);
-    if (top_level && sized) w->surface->Resize(client.right, client.bottom);
+    if (top_level && sized) {
+      surface = w->surface;
+      new_client = ClientRect(*w);
+    }
     if ((sized || (moved && !top_level)) && redraw) InvalidateLocked(w, nullptr, true);
     client_on_screen = ClientOnScreen(*w);
     // The changed message tells what really changed.
@@ -112,6 +116,7 @@ BOOL SetWindowPosImpl(HWND hwnd, HWND insert_after, int x, int y, int width, int
     pos.cx = Width(next);
     pos.cy = Height(next);
   }
+  ResizeSurface(surface, new_client);
   if (top_level) {
     if (notify_backend && (moved || sized)) Backend().WindowMoved(hwnd, client_on_screen);
     if (shown || hidden) Backend().WindowShown(hwnd, shown);

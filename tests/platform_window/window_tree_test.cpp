@@ -123,6 +123,18 @@ TEST_F(WindowTree, ParentsOwnersAndAncestors) {
   EXPECT_FALSE(IsChild(owner, popup));
   EXPECT_EQ(GetWindowLongA(child, GWL_HWNDPARENT), reinterpret_cast<LONG_PTR>(owner.get()));
 
+  // Owned windows stay above their owner when it comes to the top.
+  ShowWindow(popup, SW_SHOW);
+  SetActiveWindow(owner);
+  std::vector<HWND> z;
+  for (HWND h = GetWindow(owner, GW_HWNDFIRST); h; h = GetWindow(h, GW_HWNDNEXT)) z.push_back(h);
+  ASSERT_GE(z.size(), 3u);
+  EXPECT_EQ(z[0], popup) << "the active owned window first";
+  EXPECT_EQ(z[2], owner.get()) << "both owned windows above the owner";
+  EXPECT_EQ(SetWindowLongA(owner, GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(popup)), 0)
+      << "an owner chain cannot loop";
+  EXPECT_EQ(GetWindow(owner, GW_OWNER), nullptr);
+
   // Destroying the owner takes its owned windows along.
   DestroyWindow(owner);
   EXPECT_FALSE(IsWindow(popup));
