@@ -23,7 +23,9 @@ void MouseWheel(POINT screen, int delta, HWND top = nullptr);
 // `vk` is the platform's virtual-key code.
 void Key(UINT vk, bool down);
 // Typed text, UTF-8: one WM_CHAR per character, its wParam the Unicode code point (controls
-// store text as UTF-8, the layer's ANSI code page).
+// store text as UTF-8, the layer's ANSI code page). Control characters (below 0x20, and DEL)
+// are dropped: Backspace, Tab, Enter, Escape and Ctrl+letter make their WM_CHAR from the key
+// through TranslateMessage, so a backend may pass its lookup text as it is.
 void Text(std::string_view utf8);
 // Modifier state that the backend knows better than the layer (shift, control, alt).
 void SetModifiers(bool shift, bool control, bool alt);
