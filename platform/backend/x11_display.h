@@ -123,7 +123,9 @@ class X11Display {
   void OnKeyPress(XEvent& event);
   void OnKeyRelease(XEvent& event);
   void OnMapping(XEvent& event);
+  void OnDestroy(XEvent& event);
   RECT ClientOnRoot(NativeWindow& w, const XConfigureEvent& event);
+  void KeepKeyboard(NativeWindow* shown);
 
   // x11_keyboard.cpp
   void OpenInputMethod();
@@ -142,9 +144,11 @@ class X11Display {
     Decor decor;
     ::Window xid;
     Clock::time_point deadline;
+    Clock::time_point resend;
   };
   void DetectWindowManager();
   void StartProbe(Decor decor);
+  void SendProbeRequest(Probe& probe, Clock::time_point now);
   void FinishProbe(std::size_t index, RECT extents, bool cache);
   void ExpireProbes(Clock::time_point now);
   bool ReadFrameExtents(::Window xid, RECT* extents);

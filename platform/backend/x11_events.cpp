@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/backend/x11_display.h"
+#include "platform/backend/x11_errors.h"
 #include "platform/window/input.h"
 #include "platform/window/messages.h"
 #include "platform/window/user.h"
@@ -49,6 +50,7 @@ void X11Display::Dispatch(XEvent& event) {
     table[FocusIn] = &X11Display::OnFocusIn;
     table[FocusOut] = &X11Display::OnFocusOut;
     table[MappingNotify] = &X11Display::OnMapping;
+    table[DestroyNotify] = &X11Display::OnDestroy;
     return table;
   }();
   if (event.type == shm_completion_) {
@@ -154,20 +156,43 @@ void X11Display::OnMap(XEvent& event) {
   NativeWindow* w = FindX(event.xmap.window);
   if (!w) return;
   w->mapped = true;
-  // Without a window manager nobody gives the keyboard to a new window: the layer's active
-  // window takes it, as the desktop would give it.
-  bool wm;
-  {
-    std::lock_guard lock(mutex_);
-    wm = wm_present_;
-  }
-  if (!wm && w->decor != Decor::Unmanaged && GetForegroundWindow() == w->hwnd) {
-    XSetInputFocus(display_, w->xid, RevertToParent, CurrentTime);
-  }
+  KeepKeyboard(w);
 }
 
 void X11Display::OnUnmap(XEvent& event) {
-  if (NativeWindow* w = FindX(event.xunmap.window)) w->mapped = false;
+  NativeWindow* w = FindX(event.xunmap.window);
+  if (!w) return;
+  w->mapped = false;
+  KeepKeyboard(nullptr);
+}
+
+void X11Display::KeepKeyboard(NativeWindow* shown) {
+  // Without a window manager nobody hands the keyboard to windows. The layer sends keys to its
+  // own focus window whichever of our X windows they arrive in, so it is enough that one of
+  // ours holds the X focus: a window being shown takes it unless one of ours has it, and when
+  // the holder goes away another shown window takes over.
+  {
+    std::lock_guard lock(mutex_);
+    if (wm_present_) return;
+  }
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  if (NativeWindow* holder = FindX(focus); holder && holder->mapped) return;
+  auto can_hold = [](const NativeWindow* w) {
+    return w && w->mapped && w->decor != Decor::Unmanaged;
+  };
+  NativeWindow* next = can_hold(shown) ? shown : Find(GetForegroundWindow());
+  if (!can_hold(next)) {
+    next = nullptr;
+    for (auto& [hwnd, w] : windows_) {
+      if (can_hold(w.get())) next = w.get();
+    }
+  }
+  if (!next) return;
+  // The window may be unmapped by now; the server then refuses, which is harmless.
+  ErrorTrap trap(display_);
+  XSetInputFocus(display_, next->xid, RevertToParent, CurrentTime);
 }
 
 void X11Display::OnReparent(XEvent& event) {
@@ -227,6 +252,11 @@ void X11Display::OnFocusIn(XEvent& event) {
 void X11Display::OnFocusOut(XEvent& event) {
   NativeWindow* w = FindX(event.xfocus.window);
   if (w && w->ic && event.xfocus.detail != NotifyPointer) XUnsetICFocus(w->ic);
+}
+
+void X11Display::OnDestroy(XEvent& event) {
+  // The window manager's check window went away with the manager.
+  if (event.xdestroywindow.window == wm_check_window_) DetectWindowManager();
 }
 
 void X11Display::OnMapping(XEvent& event) {

@@ -14,6 +14,8 @@ namespace {
 
 // How long a window manager gets to answer before the frame is taken as none.
 constexpr std::chrono::milliseconds kProbeTimeout{500};
+// How often the question is asked again meanwhile.
+constexpr std::chrono::milliseconds kProbeResend{100};
 // How long a thread creating a window waits for that answer at most.
 constexpr std::chrono::milliseconds kFrameWait{1000};
 
@@ -29,16 +31,16 @@ RECT X11Display::FrameExtents(DWORD style) {
   std::future<RECT> answer;
   {
     std::lock_guard lock(mutex_);
-    if (!wm_present_ || stopping_) return {};
-    auto known = frame_cache_.find(decor);
-    if (known != frame_cache_.end()) return known->second;
+    if (stopping_) return {};
+    if (wm_present_) {
+      auto known = frame_cache_.find(decor);
+      if (known != frame_cache_.end()) return known->second;
+    }
     auto& waiters = frame_waiters_[decor];
     waiters.emplace_back();
     answer = waiters.back().get_future();
     // The first thread to ask starts the probe; later ones wait for the same answer.
-    if (waiters.size() == 1) {
-      tasks_.push_back([this, decor] { StartProbe(decor); });
-    }
+    if (waiters.size() == 1) tasks_.push_back([this, decor] { StartProbe(decor); });
   }
   const std::uint64_t one = 1;
   [[maybe_unused]] ssize_t n = write(wake_fd_, &one, sizeof one);
@@ -76,6 +78,23 @@ void X11Display::DetectWindowManager() {
 }
 
 void X11Display::StartProbe(Decor decor) {
+  // A window manager that started a moment ago may not have been noticed yet.
+  DetectWindowManager();
+  bool present;
+  {
+    std::lock_guard lock(mutex_);
+    present = wm_present_;
+  }
+  if (!present) {
+    std::vector<std::promise<RECT>> waiters;
+    {
+      std::lock_guard lock(mutex_);
+      waiters.swap(frame_waiters_[decor]);
+      frame_waiters_.erase(decor);
+    }
+    for (auto& waiter : waiters) waiter.set_value(RECT{});
+    return;
+  }
   XSetWindowAttributes attributes{};
   attributes.event_mask = PropertyChangeMask;
   const ::Window xid = XCreateWindow(display_, root_, 0, 0, 100, 100, 0, CopyFromParent,
@@ -88,13 +107,19 @@ void X11Display::StartProbe(Decor decor) {
   const Atom type = atoms_.net_wm_window_type_normal;
   XChangeProperty(display_, xid, atoms_.net_wm_window_type, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&type), 1);
+  probes_.push_back({decor, xid, Clock::now() + kProbeTimeout, Clock::now()});
+  SendProbeRequest(probes_.back(), Clock::now());
+}
+
+void X11Display::SendProbeRequest(Probe& probe, Clock::time_point now) {
   XEvent request{};
   request.xclient.type = ClientMessage;
-  request.xclient.window = xid;
+  request.xclient.window = probe.xid;
   request.xclient.message_type = atoms_.net_request_frame_extents;
   request.xclient.format = 32;
   XSendEvent(display_, root_, False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
-  probes_.push_back({decor, xid, Clock::now() + kProbeTimeout});
+  // A manager still starting up drops requests: ask again until the deadline.
+  probe.resend = now + kProbeResend;
 }
 
 void X11Display::FinishProbe(std::size_t index, RECT extents, bool cache) {
@@ -116,9 +141,10 @@ void X11Display::ExpireProbes(Clock::time_point now) {
   for (std::size_t i = 0; i < probes_.size();) {
     if (probes_[i].deadline <= now) {
       FinishProbe(i, RECT{}, false);
-    } else {
-      ++i;
+      continue;
     }
+    if (probes_[i].resend <= now) SendProbeRequest(probes_[i], now);
+    ++i;
   }
 }
 
@@ -126,7 +152,8 @@ int X11Display::MillisecondsToProbeDeadline(Clock::time_point now) const {
   int soonest = -1;
   for (const Probe& probe : probes_) {
     const auto ms = std::max<long>(
-        0, std::chrono::ceil<std::chrono::milliseconds>(probe.deadline - now).count());
+        0, std::chrono::ceil<std::chrono::milliseconds>(std::min(probe.deadline, probe.resend) - now)
+               .count());
     if (soonest < 0 || ms < soonest) soonest = static_cast<int>(ms);
   }
   return soonest;

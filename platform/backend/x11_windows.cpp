@@ -90,6 +90,7 @@ void X11Display::DestroyNative(HWND top) {
   XDestroyWindow(display_, w.xid);
   by_xid_.erase(w.xid);
   windows_.erase(it);
+  KeepKeyboard(nullptr);
 }
 
 void X11Display::ShowNative(HWND top, bool visible) {
