@@ -163,6 +163,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
     case WM_CREATE:
       return OnCreate(hwnd, s, reinterpret_cast<const CREATESTRUCTA*>(lparam));
     case WM_DESTROY:
+      s->dropped = false;  // going away is no choice to report
       if (IsWindow(s->list)) DestroyWindow(s->list);
       s->list = nullptr;
       return 0;

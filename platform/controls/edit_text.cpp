@@ -16,12 +16,15 @@ bool IsWordByte(char c) {
 
 }  // namespace
 
+// A lead byte takes the continuation bytes its character needs (as many as follow); every
+// other byte (ASCII, a stray continuation byte, an invalid lead) is a character of its own.
 std::size_t EditText::NextBoundary(std::string_view text, std::size_t i) {
   if (i >= text.size()) return text.size();
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const int continuation = lead >= 0xF0 && lead < 0xF8 ? 3 : lead >= 0xE0 && lead < 0xF0 ? 2
+                           : lead >= 0xC0 && lead < 0xE0 ? 1 : 0;
   ++i;
-  // At most three continuation bytes belong to one character; more are stray bytes, each one
-  // a character of its own, so the caret always moves.
-  for (int k = 0; k < 3 && i < text.size() && IsContinuation(text[i]); ++k) ++i;
+  for (int k = 0; k < continuation && i < text.size() && IsContinuation(text[i]); ++k) ++i;
   return i;
 }
 

@@ -54,7 +54,7 @@ LRESULT OnGetItemRect(HWND hwnd, const ListBoxState* s, int index, LPARAM lparam
 LRESULT OnFocus(HWND hwnd, ListBoxState* s, bool focused) {
   s->focused = focused;
   Redraw(hwnd);
-  if (GetWindowLongA(hwnd, GWL_STYLE) & LBS_NOTIFY) NotifyParent(hwnd, focused ? LBN_SETFOCUS : LBN_KILLFOCUS);
+  NotifyParent(hwnd, focused ? LBN_SETFOCUS : LBN_KILLFOCUS);
   return 0;
 }
 
