@@ -5,8 +5,10 @@
 // queue and wake it through an eventfd that it polls together with the connection. Start
 // reading at X11Display::Loop() in x11_display.cpp; the work is split by topic:
 //   x11_windows.cpp        making, showing, moving, titling and destroying X windows
-//   x11_events.cpp         the table of X event handlers, pointer input, geometry, closing
+//   x11_events.cpp         the table of X event handlers, pointer input, exposure, geometry,
+//                          closing
 //   x11_keyboard.cpp       the input method and keys (x11_keymap.cpp maps keysyms)
+//   x11_focus.cpp          the keyboard focus between the desktop and the layer
 //   x11_present.cpp        pushing dirty surface pixels to the server, at most ~60 a second
 //   x11_frame_extents.cpp  finding the window manager and the frames it draws
 #pragma once

@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "platform/backend/x11_display.h"
-#include "platform/backend/x11_errors.h"
 #include "platform/window/input.h"
 #include "platform/window/messages.h"
 #include "platform/window/user.h"
@@ -166,35 +165,6 @@ void X11Display::OnUnmap(XEvent& event) {
   KeepKeyboard(nullptr);
 }
 
-void X11Display::KeepKeyboard(NativeWindow* shown) {
-  // Without a window manager nobody hands the keyboard to windows. The layer sends keys to its
-  // own focus window whichever of our X windows they arrive in, so it is enough that one of
-  // ours holds the X focus: a window being shown takes it unless one of ours has it, and when
-  // the holder goes away another shown window takes over.
-  {
-    std::lock_guard lock(mutex_);
-    if (wm_present_) return;
-  }
-  ::Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(display_, &focus, &revert);
-  if (NativeWindow* holder = FindX(focus); holder && holder->mapped) return;
-  auto can_hold = [](const NativeWindow* w) {
-    return w && w->mapped && w->decor != Decor::Unmanaged;
-  };
-  NativeWindow* next = can_hold(shown) ? shown : Find(GetForegroundWindow());
-  if (!can_hold(next)) {
-    next = nullptr;
-    for (auto& [hwnd, w] : windows_) {
-      if (can_hold(w.get())) next = w.get();
-    }
-  }
-  if (!next) return;
-  // The window may be unmapped by now; the server then refuses, which is harmless.
-  ErrorTrap trap(display_);
-  XSetInputFocus(display_, next->xid, RevertToParent, CurrentTime);
-}
-
 void X11Display::OnReparent(XEvent& event) {
   if (NativeWindow* w = FindX(event.xreparent.window)) w->parent = event.xreparent.parent;
 }
@@ -231,32 +201,6 @@ void X11Display::OnClientMessage(XEvent& event) {
   window::TopLevelInfo info;
   if (!window::QueryTopLevel(w->hwnd, &info) || !info.enabled) return;
   PostMessageA(w->hwnd, WM_CLOSE, 0, 0);
-}
-
-void X11Display::OnFocusIn(XEvent& event) {
-  const XFocusChangeEvent& e = event.xfocus;
-  NativeWindow* w = FindX(e.window);
-  if (!w || e.detail == NotifyPointer || e.mode == NotifyGrab || e.mode == NotifyUngrab) return;
-  if (w->ic) XSetICFocus(w->ic);
-  // The desktop gave this window the keyboard (a click on its frame, a window switcher): the
-  // layer makes it its active window too, on the window's own thread.
-  window::TopLevelInfo info;
-  if (GetForegroundWindow() == w->hwnd || !window::QueryTopLevel(w->hwnd, &info) ||
-      !info.enabled) {
-    return;
-  }
-  const HWND top = w->hwnd;
-  window::PostTask(top, [top] { SetActiveWindow(top); });
-}
-
-void X11Display::OnFocusOut(XEvent& event) {
-  NativeWindow* w = FindX(event.xfocus.window);
-  if (w && w->ic && event.xfocus.detail != NotifyPointer) XUnsetICFocus(w->ic);
-}
-
-void X11Display::OnDestroy(XEvent& event) {
-  // The window manager's check window went away with the manager.
-  if (event.xdestroywindow.window == wm_check_window_) DetectWindowManager();
 }
 
 void X11Display::OnMapping(XEvent& event) {

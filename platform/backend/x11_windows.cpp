@@ -64,6 +64,15 @@ void X11Display::CreateNative(HWND top) {
   wm_hints.input = True;
   wm_hints.initial_state = NormalState;
   XSetWMHints(display_, w->xid, &wm_hints);
+  // The process id means something only together with the machine it runs on.
+  char host[256] = "";
+  gethostname(host, sizeof host - 1);
+  char* host_list[] = {host};
+  XTextProperty machine{};
+  if (XStringListToTextProperty(host_list, 1, &machine)) {
+    XSetWMClientMachine(display_, w->xid, &machine);
+    XFree(machine.value);
+  }
   const long pid = getpid();
   XChangeProperty(display_, w->xid, atoms_.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);

@@ -106,6 +106,22 @@ TEST_F(WindowManagerTest, FramedWindowKeepsItsClientAreaWhereTheProgramPutIt) {
   EXPECT_EQ(window.top, 200);
   ExpectAtClient(hwnd, xid);
   EXPECT_EQ(FirstDifference(probe_, ClientOnScreen(hwnd), look), "");
+
+  // Moved and resized by the program, the framed window goes exactly where it was told.
+  SetWindowPos(hwnd, nullptr, 420, 260, 300, 200, SWP_NOZORDER);
+  const RECT client = ClientOnScreen(hwnd);
+  EXPECT_TRUE(PumpUntil([&] {
+    auto g = probe_.GeometryOf(xid);
+    return g && g->rect.left == client.left && g->rect.top == client.top &&
+           g->rect.right == client.right && g->rect.bottom == client.bottom;
+  }));
+  ExpectAtClient(hwnd, xid);
+  GetWindowRect(hwnd, &window);
+  EXPECT_EQ(window.left, 420);
+  EXPECT_EQ(window.top, 260);
+  EXPECT_EQ(window.right, 720);
+  EXPECT_EQ(window.bottom, 460);
+  EXPECT_TRUE(PumpUntil([&] { return FirstDifference(probe_, client, look).empty(); }));
 }
 
 TEST_F(WindowManagerTest, OwnedDialogIsTransientFixedInSizeAndFramed) {
@@ -144,6 +160,22 @@ TEST_F(WindowManagerTest, ClosingThroughTheWindowManagerSendsClose) {
   probe_.AskWindowManagerToClose(xid);
   ASSERT_TRUE(PumpUntil([&] { return !SeenMessages(WM_CLOSE).empty(); }));
   EXPECT_EQ(SeenMessages(WM_CLOSE)[0].hwnd, hwnd);
+}
+
+TEST_F(WindowManagerTest, WindowTheManagerFocusesBecomesTheActiveWindow) {
+  const Look look{RGB(180, 180, 250), {}, 0};
+  HWND first = Keep(MakeWindow("First", WS_OVERLAPPEDWINDOW, {100, 100, 400, 300}, &look));
+  ShowWindow(first, SW_SHOW);
+  const XWindowId first_xid = WaitUntilShown(probe_, first, "First", look);
+  HWND second = Keep(MakeWindow("Second", WS_OVERLAPPEDWINDOW, {500, 100, 800, 300}, &look));
+  ShowWindow(second, SW_SHOW);
+  ASSERT_NE(WaitUntilShown(probe_, second, "Second", look), 0u);
+  ASSERT_NE(first_xid, 0u);
+  ASSERT_EQ(GetForegroundWindow(), second);
+
+  probe_.AskWindowManagerToActivate(first_xid);
+  EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == first; }));
+  EXPECT_EQ(GetActiveWindow(), first);
 }
 
 TEST_F(WindowManagerTest, MoveByTheWindowManagerMovesTheLayerWindow) {

@@ -214,6 +214,10 @@ void XProbe::AskWindowManagerToMove(XWindowId window, int x, int y) {
   SendToRoot(window, "_NET_MOVERESIZE_WINDOW", {flags, x, y, 0, 0});
 }
 
+void XProbe::AskWindowManagerToActivate(XWindowId window) {
+  SendToRoot(window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0, 0, 0});
+}
+
 bool XProbe::WindowManagerRunning() {
   XErrorHandler old = XSetErrorHandler(QuietErrors);
   auto read_check = [&](::Window on) -> ::Window {

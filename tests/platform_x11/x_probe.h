@@ -58,6 +58,7 @@ class XProbe {
   void SendDeleteWindow(XWindowId window);
   void AskWindowManagerToClose(XWindowId window);
   void AskWindowManagerToMove(XWindowId window, int x, int y);
+  void AskWindowManagerToActivate(XWindowId window);
   bool WindowManagerRunning();
   // Waits until a window manager runs and answers requests (it names its check window early in
   // its start, before it handles any); false after `timeout_ms`.
