@@ -47,12 +47,15 @@ std::atomic<x11::X11Display*> running{nullptr};
 
 }  // namespace
 
-bool StartX11Backend(std::string* display_name) {
+bool StartX11Backend(std::string* display_name, std::string* problem) {
   std::lock_guard lock(start_mutex);
   if (running.load()) return true;
   std::string error;
   std::unique_ptr<x11::X11Display> display = x11::X11Display::Open(display_name, &error);
-  if (!display) return false;
+  if (!display) {
+    if (problem) *problem = error;
+    return false;
+  }
   running = display.get();
   SetBackend(std::make_unique<X11Backend>(std::move(display)));
   return true;

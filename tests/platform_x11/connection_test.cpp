@@ -1,4 +1,5 @@
-// Losing the X server ends the program with a clear message instead of a hang.
+// Starting without a display fails with the display's name; losing the X server ends the
+// program with a clear message instead of a hang. Both run in processes of their own.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -6,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -55,6 +57,24 @@ void ShowAWindowAndLoseTheServer() {
     Sleep(10);
   }
   _exit(14);  // still running ten seconds later
+}
+
+// In a fresh process: a display that does not exist.
+void StartOnAMissingDisplay() {
+  setenv("DISPLAY", ":4711", 1);
+  std::string name = "?", problem;
+  const bool started = platform::StartX11Backend(&name, &problem);
+  std::fprintf(stderr, "started=%d name=%s problem=%s\n", started, name.c_str(), problem.c_str());
+  // The layer still has its headless backend and works.
+  HWND hwnd = CreateWindowExA(0, "Static", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                              nullptr);
+  _exit(hwnd && !started ? 0 : 1);
+}
+
+TEST(X11ConnectionDeathTest, MissingDisplayIsReportedWithItsName) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(StartOnAMissingDisplay(), ::testing::ExitedWithCode(0),
+              "started=0 name=:4711 problem=cannot open display");
 }
 
 TEST(X11ConnectionDeathTest, LosingTheServerEndsTheProgramWithAMessage) {
