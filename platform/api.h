@@ -7,4 +7,5 @@
 #include "platform/window/threads.h"
 #include "platform/gdi/gdi.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/controls/controls.h"
