@@ -131,4 +131,31 @@ TEST_F(ToolbarFixture, AClickSendsTheCommandToTheParent) {
   EXPECT_NE(GetFocus(), toolbar) << "toolbars do not take the focus";
 }
 
+// A flat toolbar raises the button under the pointer, sinks the pressed one, and drops the
+// raised look once the pointer has left the toolbar.
+TEST_F(ToolbarFixture, HotAndPressedLooks) {
+  AddStandard(IDB_VIEW_SMALL_COLOR);
+  TBBUTTON buttons[] = {Button(VIEW_LIST, 1), Button(VIEW_DETAILS, 2)};
+  SendMessageA(toolbar, TB_ADDBUTTONSA, 2, reinterpret_cast<LPARAM>(buttons));
+  Pump();
+  RECT r{};
+  SendMessageA(toolbar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+  auto corner = [&] { return platform::testing::ReadWindowPixels(toolbar).ColorAt(r.left, r.top); };
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  EXPECT_EQ(corner(), face) << "flat until the pointer comes";
+
+  input::MoveMouse(ButtonCentre(0));
+  Pump();
+  EXPECT_EQ(corner(), GetSysColor(COLOR_BTNHIGHLIGHT)) << "raised under the pointer";
+  input::MouseDown(ButtonCentre(0));
+  Pump();
+  EXPECT_EQ(corner(), GetSysColor(COLOR_BTNSHADOW)) << "sunk while pressed";
+  input::MouseUp(ButtonCentre(0));
+  input::MoveMouse(ScreenPoint(toolbar, 200, 300));  // out of the toolbar
+  Pump();
+  Sleep(150);  // the toolbar checks the pointer on a short timer
+  Pump();
+  EXPECT_EQ(corner(), face);
+}
+
 }  // namespace
