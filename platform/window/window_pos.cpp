@@ -106,6 +106,9 @@ BOOL SetWindowPosImpl(HWND hwnd, HWND insert_after, int x, int y, int width, int
       surface = w->surface;
       new_client = ClientRect(*w);
     }
+    // The update region never reaches outside the client area, as on the platform: a window
+    // made smaller keeps only the part of its pending update that still lies inside.
+    if (sized) tree.SetUpdate(w, Intersect(w->update, ClientRect(*w)), w->erase);
     if ((sized || (moved && !top_level)) && redraw) InvalidateLocked(w, nullptr, true);
     client_on_screen = ClientOnScreen(*w);
     // The changed message tells what really changed.
