@@ -48,9 +48,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vellumark-view: cannot open %s\n", path);
     return 1;
   }
-  std::string display;
-  if (!platform::StartX11Backend(&display)) {
-    std::fprintf(stderr, "vellumark-view: cannot open display \"%s\"\n", display.c_str());
+  std::string display, problem;
+  if (!platform::StartX11Backend(&display, &problem)) {
+    if (problem.empty()) problem = "cannot open display";
+    std::fprintf(stderr, "vellumark-view: %s %s\n", problem.c_str(),
+                 display.empty() ? "(DISPLAY is not set)" : display.c_str());
     return 1;
   }
 
