@@ -33,6 +33,9 @@ class CWnd : public CObject {
 
   HWND m_hWnd = nullptr;
 
+  // Insert-after value for SetWindowPos: the top of the Z order (HWND_TOP).
+  static const CWnd wndTop;
+
   operator HWND() const { return m_hWnd; }  // NOLINT
   HWND GetSafeHwnd() const { return m_hWnd; }
 

@@ -2,6 +2,8 @@
 #include "platform/framework/dc.h"
 #include "platform/framework/wnd.h"
 
+const CWnd CWnd::wndTop;
+
 LRESULT CWnd::SendMessage(UINT message, WPARAM wparam, LPARAM lparam) const {
   return ::SendMessageA(m_hWnd, message, wparam, lparam);
 }

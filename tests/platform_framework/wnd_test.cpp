@@ -18,6 +18,7 @@ TEST_F(WndTest, ControlsAreCreatedBoundAndStillWorkThroughTheObject) {
   CStatic pane;
   ASSERT_TRUE(pane.Create(nullptr, 0x5000020E, CRect(20, 60, 120, 160), frame, 6003));
 
+  RECT r;
   char name[32];
   GetClassNameA(check.m_hWnd, name, sizeof name);
   EXPECT_STREQ(name, "Button");
@@ -26,12 +27,14 @@ TEST_F(WndTest, ControlsAreCreatedBoundAndStillWorkThroughTheObject) {
   EXPECT_EQ(frame->GetDlgItem(6001), &check);  // the bound object, not a wrapper
   EXPECT_EQ(frame->GetDlgItem(6003), &pane);
   EXPECT_EQ(check.GetParent(), frame);
+  EXPECT_TRUE(check.SetWindowPos(&CWnd::wndTop, 0, 0, 150, 22, SWP_NOMOVE));
+  check.GetClientRect(&r);
+  EXPECT_EQ(CRect(r), CRect(0, 0, 150, 22));
 
   check.SetCheck(BST_CHECKED);
   EXPECT_EQ(check.GetCheck(), static_cast<int>(BST_CHECKED));
   // A click goes through the object's procedure to the button's own, which toggles and tells
   // the frame.
-  RECT r;
   check.GetWindowRect(&r);
   platform::testing::Click({r.left + 5, (r.top + r.bottom) / 2});
   platform::testing::PumpMessages();
