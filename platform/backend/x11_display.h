@@ -188,6 +188,11 @@ class X11Display {
   std::unordered_map<::Window, NativeWindow*> by_xid_;
   std::vector<Probe> probes_;
   ::Window wm_check_window_ = 0;
+
+  // The layer window that holds the X focus as of the last focus event read (nullptr when
+  // none does). Written by the display thread, read by activation tasks on window threads,
+  // which may run after the display has gone, hence shared.
+  std::shared_ptr<std::atomic<HWND>> x_focus_ = std::make_shared<std::atomic<HWND>>(nullptr);
 };
 
 // Platform virtual-key code of an X keysym; 0 for keys the layer has no code for.

@@ -2,6 +2,8 @@
 // a window the desktop focuses becomes the layer's active window, and without a window manager
 // one of our windows keeps the X focus so that keys reach the layer at all (display thread
 // only).
+#include <atomic>
+#include <memory>
 #include <mutex>
 
 #include "platform/backend/x11_display.h"
@@ -17,19 +19,32 @@ void X11Display::OnFocusIn(XEvent& event) {
   if (!w || e.detail == NotifyPointer || e.mode == NotifyGrab || e.mode == NotifyUngrab) return;
   if (w->ic) XSetICFocus(w->ic);
   // The desktop gave this window the keyboard (a click on its frame, a window switcher): the
-  // layer makes it its active window too, on the window's own thread.
-  window::TopLevelInfo info;
-  if (GetForegroundWindow() == w->hwnd || !window::QueryTopLevel(w->hwnd, &info) ||
-      !info.enabled) {
-    return;
-  }
+  // layer makes it its active window too, on the window's own thread. Whether that is still
+  // needed is decided there, when the task runs: the layer may have activated other windows
+  // since the server reported this focus (a window shown meanwhile), and the desktop may have
+  // moved the focus on again, so only the latest X focus is followed. Deciding here instead
+  // lets a late report make a window active after the desktop has focused another one, or
+  // skips a report because the layer momentarily agreed with it.
+  x_focus_->store(w->hwnd);
   const HWND top = w->hwnd;
-  window::PostTask(top, [top] { SetActiveWindow(top); });
+  window::PostTask(top, [top, x_focus = x_focus_] {
+    window::TopLevelInfo info;
+    if (x_focus->load() != top || GetForegroundWindow() == top ||
+        !window::QueryTopLevel(top, &info) || !info.enabled) {
+      return;
+    }
+    SetActiveWindow(top);
+  });
 }
 
 void X11Display::OnFocusOut(XEvent& event) {
-  NativeWindow* w = FindX(event.xfocus.window);
-  if (w && w->ic && event.xfocus.detail != NotifyPointer) XUnsetICFocus(w->ic);
+  const XFocusChangeEvent& e = event.xfocus;
+  NativeWindow* w = FindX(e.window);
+  if (!w || e.detail == NotifyPointer) return;
+  if (w->ic) XUnsetICFocus(w->ic);
+  if (e.mode == NotifyGrab || e.mode == NotifyUngrab) return;
+  HWND held = w->hwnd;
+  x_focus_->compare_exchange_strong(held, nullptr);
 }
 
 void X11Display::OnDestroy(XEvent& event) {

@@ -99,6 +99,8 @@ void X11Display::DestroyNative(HWND top) {
   XDestroyWindow(display_, w.xid);
   by_xid_.erase(w.xid);
   windows_.erase(it);
+  HWND held = top;
+  x_focus_->compare_exchange_strong(held, nullptr);
   KeepKeyboard(nullptr);
 }
 

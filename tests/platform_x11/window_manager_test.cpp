@@ -169,9 +169,15 @@ TEST_F(WindowManagerTest, WindowTheManagerFocusesBecomesTheActiveWindow) {
   const XWindowId first_xid = WaitUntilShown(probe_, first, "First", look);
   HWND second = Keep(MakeWindow("Second", WS_OVERLAPPEDWINDOW, {500, 100, 800, 300}, &look));
   ShowWindow(second, SW_SHOW);
-  ASSERT_NE(WaitUntilShown(probe_, second, "Second", look), 0u);
+  const XWindowId second_xid = WaitUntilShown(probe_, second, "Second", look);
+  ASSERT_NE(second_xid, 0u);
   ASSERT_NE(first_xid, 0u);
-  ASSERT_EQ(GetForegroundWindow(), second);
+  // The manager focuses each window as it maps it, some time after the window shows; the
+  // user picks another window only once the newest one has the keyboard, and the layer
+  // follows the manager there whatever order it heard of the two focus changes in.
+  ASSERT_TRUE(PumpUntil([&] {
+    return probe_.FocusedWindow() == second_xid && GetForegroundWindow() == second;
+  })) << "X focus 0x" << std::hex << probe_.FocusedWindow() << ", second 0x" << second_xid;
 
   probe_.AskWindowManagerToActivate(first_xid);
   EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == first; }));

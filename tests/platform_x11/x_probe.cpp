@@ -218,6 +218,13 @@ void XProbe::AskWindowManagerToActivate(XWindowId window) {
   SendToRoot(window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0, 0, 0});
 }
 
+XWindowId XProbe::FocusedWindow() {
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  return focus == PointerRoot ? 0 : focus;
+}
+
 bool XProbe::WindowManagerRunning() {
   XErrorHandler old = XSetErrorHandler(QuietErrors);
   auto read_check = [&](::Window on) -> ::Window {

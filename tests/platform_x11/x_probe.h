@@ -59,6 +59,8 @@ class XProbe {
   void AskWindowManagerToClose(XWindowId window);
   void AskWindowManagerToMove(XWindowId window, int x, int y);
   void AskWindowManagerToActivate(XWindowId window);
+  // The window that has the keyboard focus (0 for none or the pointer root).
+  XWindowId FocusedWindow();
   bool WindowManagerRunning();
   // Waits until a window manager runs and answers requests (it names its check window early in
   // its start, before it handles any); false after `timeout_ms`.
