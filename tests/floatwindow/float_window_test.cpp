@@ -176,12 +176,16 @@ TEST_F(FloatWindowTest, ClearDropsThePictureAndFillsTheBackground) {
   SizeClient(*window, 300, 300);
   FillWithGray(*window, 0x40);
   ASSERT_EQ(PaintedPixels(*window).ColorAt(150, 150), RGB(0x40, 0x40, 0x40));
-  window->picture_pending = true;
   EXPECT_EQ(window->Clear(), 1);
   EXPECT_FALSE(window->Take().has_picture);
-  EXPECT_TRUE(window->picture_pending) << "Clear leaves picture_pending as it was";
   const Pixels pixels = PixelsNow(*window);
   EXPECT_FALSE(AnyPixelOtherThan(pixels, {0, 0, 300, 300}, Background()));
+
+  // Clear leaves picture_pending as it was (checked where no loop paints meanwhile).
+  FloatWindow idle;
+  idle.picture_pending = true;
+  idle.Clear();
+  EXPECT_TRUE(idle.picture_pending);
 
   // The loop clears on request.
   FillWithGray(*window, 0x40);

@@ -6,6 +6,7 @@
 #include <Magick++.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "convert/magick_setup.h"
@@ -35,7 +36,8 @@ RECT WindowRect(HWND hwnd) {
   return r;
 }
 
-// A 200 × 100 PNG, its left half red and its right half blue.
+// A 200 × 100 PNG, its left half red and its right half blue, named for this process (the
+// tests run side by side in several processes).
 std::string MakeTwoColourPng() {
   vellumark::EnsureMagickInitialised();
   std::vector<unsigned char> rgb(200 * 100 * 3, 0);
@@ -43,7 +45,8 @@ std::string MakeTwoColourPng() {
     for (int x = 0; x < 200; ++x) rgb[(y * 200 + x) * 3 + (x < 100 ? 0 : 2)] = 255;
   }
   Magick::Image image(200, 100, "RGB", Magick::CharPixel, rgb.data());
-  const std::string path = ::testing::TempDir() + "floatwindow-two-colours.png";
+  const std::string path =
+      ::testing::TempDir() + "floatwindow-two-colours-" + std::to_string(getpid()) + ".png";
   image.write(path);
   return path;
 }

@@ -24,7 +24,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const std::string kProgram = VELLUMARK_BINARY_DIR "/floatwindow/vellumark-view";
 
-// A 200 × 100 PNG, its left half red and its right half blue.
+// A 200 × 100 PNG, its left half red and its right half blue, named for this process (the
+// tests run side by side in several processes).
 std::string MakeTwoColourPng() {
   vellumark::EnsureMagickInitialised();
   std::vector<unsigned char> rgb(200 * 100 * 3, 0);
@@ -32,7 +33,8 @@ std::string MakeTwoColourPng() {
     for (int x = 0; x < 200; ++x) rgb[(y * 200 + x) * 3 + (x < 100 ? 0 : 2)] = 255;
   }
   Magick::Image image(200, 100, "RGB", Magick::CharPixel, rgb.data());
-  const std::string path = ::testing::TempDir() + "floatwindow-view-two-colours.png";
+  const std::string path =
+      ::testing::TempDir() + "floatwindow-view-two-colours-" + std::to_string(getpid()) + ".png";
   image.write(path);
   return path;
 }
