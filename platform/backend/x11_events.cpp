@@ -121,7 +121,7 @@ void X11Display::OnExpose(XEvent& event) {
     w->surface->MarkDirty(area);
   }
   w->present_wanted = true;
-  InvalidateRect(w->hwnd, &area, TRUE);
+  window::ExposeNative(w->hwnd, area);
 }
 
 RECT X11Display::ClientOnRoot(NativeWindow& w, const XConfigureEvent& e) {

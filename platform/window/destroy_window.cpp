@@ -79,6 +79,7 @@ BOOL DestroyWindow(HWND hwnd) {
   std::vector<HWND> subtree;
   HWND owner = nullptr;
   bool was_active = false;
+  std::vector<Exposure> uncovered;
   {
     std::lock_guard lock(tree.mutex);
     Window* w = tree.Find(hwnd);
@@ -86,7 +87,9 @@ BOOL DestroyWindow(HWND hwnd) {
     if (w->destroying) return TRUE;
     w->destroying = true;
     // The area the window covered must be repainted by what lies under it.
-    if (w->parent && IsShowing(*w)) InvalidateScreenLocked(w->parent, WindowOnScreen(*w), true);
+    if (w->parent && IsShowing(*w)) {
+      uncovered.push_back(ExposeScreenLocked(w->parent, WindowOnScreen(*w)));
+    }
     w->style &= ~WS_VISIBLE;
     ClearUpdateLocked(w);
     owner = w->owner;
@@ -113,6 +116,8 @@ BOOL DestroyWindow(HWND hwnd) {
     SendMessageA(*it, WM_NCDESTROY, 0, 0);
     Retire(*it);
   }
+  // The parent repaints what the window covered once it is gone from the tree.
+  RedrawExposed(uncovered, Wait::No);
   if (was_active && owner && IsWindow(owner)) Activate(owner, WA_ACTIVE);
   return TRUE;
 }

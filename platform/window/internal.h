@@ -2,7 +2,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/surface.h"
 #include "platform/types.h"
@@ -18,7 +20,9 @@ LRESULT CallProcOf(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 void DestroyThreadWindows(DWORD thread_id);
 
 // Adds `rect` (client coordinates of `window`; nullptr for all of it) to the update region of
-// the window and of its children under it, and wakes their threads; tree lock held. Hidden
+// the window and of its children under it, and wakes their threads; tree lock held. `erase`
+// defers WM_ERASEBKGND to BeginPaint (the application's InvalidateRect); the window system's
+// own repaints go through RedrawExposed instead. Hidden
 // windows are skipped: they are invalidated whole when shown. Update regions and window device
 // contexts use unmirrored client coordinates, also for WS_EX_LAYOUTRTL windows.
 void InvalidateLocked(Window* window, const RECT* rect, bool erase);
@@ -34,6 +38,26 @@ struct DcPlacement {
   RECT clip{};  // surface coordinates
 };
 DcPlacement PlaceDcLocked(Window* window);
+
+// Sends WM_ERASEBKGND with a context clipped to `update` (client coordinates); the handler's
+// answer. Calling thread owns the window; no tree lock.
+LRESULT EraseBackground(HWND hwnd, const DcPlacement& placement, const RECT& update);
+
+// Part of a window the window system itself must repaint (system_redraw.cpp): collected under
+// the tree lock, acted on with RedrawExposed once the lock is let go.
+struct Exposure {
+  HWND hwnd = nullptr;
+  std::optional<RECT> client;  // client coordinates; nothing for the whole client area
+};
+// What `screen` covers of the window, in its client coordinates; tree lock held.
+Exposure ExposeScreenLocked(Window* window, const RECT& screen);
+// The window system repaints part of a window and the children under it: the update regions
+// grow and the backgrounds are erased at once (WM_ERASEBKGND, parents before children), on the
+// windows' own threads, before any WM_PAINT. A caller on another thread waits for it with
+// Wait::Yes, as it would for a sent message. No tree lock.
+enum class Wait { Yes, No };
+void RedrawExposed(HWND hwnd, const std::optional<RECT>& client, Wait wait);
+void RedrawExposed(const std::vector<Exposure>& exposures, Wait wait);
 
 // The window that mouse input at a screen point goes to: the deepest visible child that is
 // enabled (disabled children are passed over, their parent gets the input), or a disabled

@@ -67,6 +67,15 @@ void ResizeSurface(const std::shared_ptr<Surface>& surface, const RECT& client) 
   surface->Resize(client.right - client.left, client.bottom - client.top);
 }
 
+LRESULT EraseBackground(HWND hwnd, const DcPlacement& placement, const RECT& update) {
+  RECT clip = Intersect(placement.clip, Offset(update, placement.origin.x, placement.origin.y));
+  HDC dc = platform::gdi::CreateWindowDC(hwnd, placement.surface, placement.origin, clip);
+  const LRESULT erased = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  platform::gdi::ReleaseWindowDC(dc);
+  SurfaceChanged(placement.top);
+  return erased;
+}
+
 void SurfaceChanged(HWND top) {
   if (!top) return;
   {
@@ -125,20 +134,6 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
   return TRUE;
 }
 
-namespace {
-
-// Sends WM_ERASEBKGND with a context clipped to the update rectangle; the handler's answer.
-LRESULT EraseBackground(HWND hwnd, const DcPlacement& placement, const RECT& update) {
-  RECT clip = Intersect(placement.clip, Offset(update, placement.origin.x, placement.origin.y));
-  HDC dc = platform::gdi::CreateWindowDC(hwnd, placement.surface, placement.origin, clip);
-  const LRESULT erased = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-  platform::gdi::ReleaseWindowDC(dc);
-  SurfaceChanged(placement.top);
-  return erased;
-}
-
-}  // namespace
-
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
   RECT update;
   bool must_erase = false;
@@ -155,7 +150,11 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
       placement = PlaceDcLocked(w);
     }
   }
-  if (must_erase) EraseBackground(hwnd, placement, update);
+  if (must_erase && EraseBackground(hwnd, placement, update) == 0) {
+    std::lock_guard lock(Tree().mutex);
+    Window* w = Tree().Find(hwnd);
+    if (w && !IsEmpty(w->update)) w->erase_declined = true;
+  }
   if (rect) *rect = update;
   return IsEmpty(update) ? FALSE : TRUE;
 }
@@ -175,7 +174,7 @@ BOOL UpdateWindow(HWND hwnd) {
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
   if (!paint) return nullptr;
   RECT update;
-  bool erase = false;
+  bool erase = false, declined = false;
   DcPlacement placement;
   {
     WindowTree& tree = Tree();
@@ -184,12 +183,16 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     if (!w) return nullptr;
     update = w->update;
     erase = w->erase;
+    declined = w->erase_declined;
     tree.SetUpdate(w, RECT{}, false);
     placement = PlaceDcLocked(w);
   }
   *paint = PAINTSTRUCT{};
   paint->rcPaint = update;
-  if (erase) paint->fErase = EraseBackground(hwnd, placement, update) == 0 ? TRUE : FALSE;
+  // Only an erase still pending is done here (the application's InvalidateRect with erase);
+  // the window system's own exposures were erased when they happened (system_redraw.cpp).
+  if (erase) declined = EraseBackground(hwnd, placement, update) == 0;
+  paint->fErase = declined ? TRUE : FALSE;
   // The context is clipped to what needed painting, as the platform's is.
   const RECT clip =
       Intersect(placement.clip, Offset(update, placement.origin.x, placement.origin.y));

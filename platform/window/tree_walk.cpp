@@ -148,13 +148,16 @@ HWND SetParent(HWND hwnd, HWND new_parent) {
   if (!new_parent) frame = Backend().FrameExtents(hwnd, style, ex_style);
   HWND old_parent = nullptr;
   bool became_top = false, became_child = false, visible = false;
+  std::vector<Exposure> exposed;
   {
     std::lock_guard lock(tree.mutex);
     Window* w = tree.Find(hwnd);
     Window* p = tree.Find(new_parent);
     if (!w || (new_parent && !p) || p == w || IsDescendant(w, p)) return nullptr;
     old_parent = w->parent ? w->parent->handle : nullptr;
-    if (w->parent && IsShowing(*w)) InvalidateScreenLocked(w->parent, WindowOnScreen(*w), true);
+    if (w->parent && IsShowing(*w)) {
+      exposed.push_back(ExposeScreenLocked(w->parent, WindowOnScreen(*w)));
+    }
     became_top = w->parent && !p;
     became_child = !w->parent && p;
     tree.Unlink(w);
@@ -170,8 +173,9 @@ HWND SetParent(HWND hwnd, HWND new_parent) {
     }
     visible = (w->style & WS_VISIBLE) != 0;
     ClearUpdateLocked(w);
-    InvalidateLocked(w, nullptr, true);
+    exposed.push_back({w->handle, std::nullopt});
   }
+  RedrawExposed(exposed, Wait::Yes);
   if (became_child) Backend().WindowDestroyed(hwnd);
   if (became_top) {
     Backend().WindowCreated(hwnd);

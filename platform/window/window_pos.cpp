@@ -4,6 +4,8 @@
 // handled them.
 #include <algorithm>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "platform/backend/display_backend.h"
 #include "platform/window/internal.h"
@@ -32,15 +34,17 @@ void Restack(WindowTree& tree, Window* w, HWND insert_after) {
   siblings.insert(it == siblings.end() ? siblings.begin() : it + 1, w);
 }
 
-// Shows or hides under the tree lock: the style bit, the update regions and the parent's
-// exposed area.
-void SetShownLocked(Window* w, bool show) {
+// Shows or hides under the tree lock: the style bit and the update regions; what must be
+// repainted (the window shown, or the parent's area it uncovered) goes to `exposed`.
+void SetShownLocked(Window* w, bool show, std::vector<Exposure>& exposed) {
   if (show == ((w->style & WS_VISIBLE) != 0)) return;
   if (show) {
     w->style |= WS_VISIBLE;
-    InvalidateLocked(w, nullptr, true);
+    exposed.push_back({w->handle, std::nullopt});
   } else {
-    if (w->parent && IsShowing(*w)) InvalidateScreenLocked(w->parent, WindowOnScreen(*w), true);
+    if (w->parent && IsShowing(*w)) {
+      exposed.push_back(ExposeScreenLocked(w->parent, WindowOnScreen(*w)));
+    }
     w->style &= ~WS_VISIBLE;
     ClearUpdateLocked(w);
   }
@@ -73,6 +77,7 @@ BOOL SetWindowPosImpl(HWND hwnd, HWND insert_after, int x, int y, int width, int
   RECT client_on_screen{};
   std::shared_ptr<platform::Surface> surface;
   RECT new_client{};
+  std::vector<Exposure> exposed;
   {
     std::lock_guard lock(tree.mutex);
     Window* w = tree.Find(hwnd);
@@ -91,16 +96,16 @@ BOOL SetWindowPosImpl(HWND hwnd, HWND insert_after, int x, int y, int width, int
     sized = Width(next) != Width(old_rect) || Height(next) != Height(old_rect);
     const bool redraw = !(pos.flags & SWP_NOREDRAW);
     if ((moved || sized) && redraw && !top_level && was_showing) {
-      InvalidateScreenLocked(w->parent, old_screen, true);
+      exposed.push_back(ExposeScreenLocked(w->parent, old_screen));
     }
     w->rect = next;
     if (!(pos.flags & SWP_NOZORDER)) Restack(tree, w, pos.hwndInsertAfter);
     if (pos.flags & SWP_SHOWWINDOW) {
       shown = !(w->style & WS_VISIBLE);
-      SetShownLocked(w, true);
+      SetShownLocked(w, true, exposed);
     } else if (pos.flags & SWP_HIDEWINDOW) {
       hidden = (w->style & WS_VISIBLE) != 0;
-      SetShownLocked(w, false);
+      SetShownLocked(w, false, exposed);
     }
     if (top_level && sized) {
       surface = w->surface;
@@ -109,7 +114,7 @@ BOOL SetWindowPosImpl(HWND hwnd, HWND insert_after, int x, int y, int width, int
     // The update region never reaches outside the client area, as on the platform: a window
     // made smaller keeps only the part of its pending update that still lies inside.
     if (sized) tree.SetUpdate(w, Intersect(w->update, ClientRect(*w)), w->erase);
-    if ((sized || (moved && !top_level)) && redraw) InvalidateLocked(w, nullptr, true);
+    if ((sized || (moved && !top_level)) && redraw) exposed.push_back({w->handle, std::nullopt});
     client_on_screen = ClientOnScreen(*w);
     // The changed message tells what really changed.
     if (!moved) pos.flags |= SWP_NOMOVE;
@@ -120,6 +125,7 @@ BOOL SetWindowPosImpl(HWND hwnd, HWND insert_after, int x, int y, int width, int
     pos.cy = Height(next);
   }
   ResizeSurface(surface, new_client);
+  RedrawExposed(exposed, Wait::Yes);
   if (top_level) {
     if (notify_backend && (moved || sized)) Backend().WindowMoved(hwnd, client_on_screen);
     if (shown || hidden) Backend().WindowShown(hwnd, shown);
@@ -173,6 +179,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   RECT restore{};
   bool maximize = false, unmaximize = false;
   bool was_active = false;
+  std::vector<Exposure> exposed;
   {
     std::lock_guard lock(tree.mutex);
     Window* w = tree.Find(hwnd);
@@ -196,8 +203,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
     std::lock_guard lock(tree.mutex);
     Window* w = tree.Find(hwnd);
     if (!w) return was_visible ? TRUE : FALSE;
-    SetShownLocked(w, show);
+    SetShownLocked(w, show, exposed);
   }
+  RedrawExposed(exposed, Wait::Yes);
   if (top_level && show != was_visible) {
     Backend().WindowShown(hwnd, show);
     if (show) SurfaceChanged(hwnd);

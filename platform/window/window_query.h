@@ -52,6 +52,12 @@ LRESULT SendTask(HWND hwnd, std::function<LRESULT()> task);
 // follow there) without telling the backend back.
 void ApplyNativeGeometry(HWND top, RECT client_on_screen);
 
+// A display backend reports that part of a top-level window's client area (client
+// coordinates) was uncovered. The window repaints it as after any exposure by the window
+// system: the background is erased on the window's thread, then WM_PAINT follows. Does not
+// wait.
+void ExposeNative(HWND top, RECT client_area);
+
 // A display backend learned the frame extents the desktop really gives a top-level window
 // (left, top, right, bottom), when they differ from what FrameExtents said at its creation.
 // The client area stays where it is and the window rectangle follows, on the window's thread.

@@ -80,6 +80,7 @@ void WindowTree::SetUpdate(Window* window, RECT update, bool erase) {
   const bool now = !IsEmpty(update);
   window->update = now ? update : RECT{};
   window->erase = now && erase;
+  if (!now) window->erase_declined = false;
   if (was != now) paint_pending_[window->thread_id] += now ? 1 : -1;
 }
 

@@ -50,6 +50,9 @@ struct Window {
   std::shared_ptr<Surface> surface;  // top-level windows only
   RECT update{};  // client coordinates; empty when nothing needs painting
   bool erase = false;  // the update region's background still needs erasing
+  // WM_ERASEBKGND was sent when the window system exposed the region, and the procedure did
+  // not erase: BeginPaint reports fErase.
+  bool erase_declined = false;
   bool destroying = false;  // WM_DESTROY has been sent
 };
 

@@ -2,6 +2,8 @@
 // WM_PAINT; everything else reaches the default procedure; the default frame class's looks.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework_test_support.h"
 
 namespace framework_test {
@@ -68,20 +70,33 @@ TEST_F(FrameWindowTest, DefaultClassIsWhiteWithAnArrowAndClientDcDrawsOnIt) {
   FrameLog log;
   auto* frame = new RecordingFrame(log);
   EXPECT_EQ(frame->GetStyle() & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
-  frame->ShowWindow(SW_SHOWNORMAL);
-  frame->UpdateWindow();
-  // A posted paint has nothing to erase: what OnPaint draws through CClientDC stays.
-  frame->PostMessage(WM_PAINT);
-  platform::testing::PumpMessages();
-  const platform::testing::Pixels pixels = platform::testing::ReadWindowPixels(frame->m_hWnd);
-  ASSERT_GT(pixels.width, 400);
-  EXPECT_EQ(pixels.ColorAt(pixels.width - 5, pixels.height - 5), RGB(255, 255, 255));
-  // The instruction line went through CClientDC::TextOut in the default black.
-  bool text_drawn = false;
-  for (int y = 30; y < 45; ++y) {
-    for (int x = 10; x < 200; ++x) text_drawn |= pixels.ColorAt(x, y) == RGB(0, 0, 0);
+  // What OnPaint draws through CClientDC before the default paint handling stays on the first
+  // show and after a resize (the class redraws whole on resizing), as on the platform, whose
+  // window system erases exposed backgrounds before WM_PAINT comes.
+  const std::function<void()> repaints[] = {
+      [&] {
+        frame->ShowWindow(SW_SHOWNORMAL);
+        frame->UpdateWindow();
+      },
+      [&] {
+        frame->SetWindowPos(nullptr, 0, 0, 640, 480, SWP_NOMOVE | SWP_NOZORDER);
+        platform::testing::PumpMessages();
+      },
+  };
+  for (const auto& repaint : repaints) {
+    const int paints = log.paints;
+    repaint();
+    EXPECT_EQ(log.paints, paints + 1);
+    const platform::testing::Pixels pixels = platform::testing::ReadWindowPixels(frame->m_hWnd);
+    ASSERT_GT(pixels.width, 400);
+    EXPECT_EQ(pixels.ColorAt(pixels.width - 5, pixels.height - 5), RGB(255, 255, 255));
+    // The instruction line went through CClientDC::TextOut in the default black.
+    bool text_drawn = false;
+    for (int y = 30; y < 45; ++y) {
+      for (int x = 10; x < 200; ++x) text_drawn |= pixels.ColorAt(x, y) == RGB(0, 0, 0);
+    }
+    EXPECT_TRUE(text_drawn);
   }
-  EXPECT_TRUE(text_drawn);
   frame->DestroyWindow();
 }
 

@@ -302,4 +302,38 @@ TEST_F(CrossThread, WhatOneThreadDrawsAnotherReadsBackWithBitBlt) {
   ReleaseDC(loop.window(), dc);
 }
 
+TEST_F(CrossThread, ExposuresFromAnotherThreadAreErasedOnTheWindowsThreadBeforeItPaints) {
+  // The window draws through GetDC, then lets the default procedure BeginPaint.
+  const RECT mark{10, 10, 30, 30};
+  SetHandler([mark](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_PAINT) return std::nullopt;
+    HDC dc = GetDC(hwnd);
+    FillRect(dc, &mark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(hwnd, dc);
+    return DefWindowProcA(hwnd, message, 0, 0);
+  });
+  LoopThread loop;
+  const auto mark_drawn = [&] {
+    const auto pixels = platform::testing::ReadWindowPixels(loop.window());
+    return pixels.At(20, 20) == 0u && pixels.At(50, 50) == 0x00FFFFFFu;
+  };
+  // Shown from here (as the platform does, the show waits for the owner's erase), then
+  // uncovered on the display, as the display thread reports it.
+  const std::function<void()> exposures[] = {
+      [&] { ShowWindow(loop.window(), SW_SHOWNA); },
+      [&] { platform::window::ExposeNative(loop.window(), RECT{0, 0, 100, 100}); },
+  };
+  for (const auto& expose : exposures) {
+    Log().Clear();
+    expose();
+    ASSERT_TRUE(platform::testing::WaitForThreadIdle(loop.thread_id()));
+    const auto erases = Log().Of(loop.window(), WM_ERASEBKGND);
+    ASSERT_EQ(erases.size(), 1u);
+    EXPECT_EQ(erases[0].thread, loop.thread_id());
+    EXPECT_EQ(Log().Sequence({WM_ERASEBKGND, WM_PAINT}),
+              (std::vector<UINT>{WM_ERASEBKGND, WM_PAINT}));
+    EXPECT_TRUE(mark_drawn());
+  }
+}
+
 }  // namespace
