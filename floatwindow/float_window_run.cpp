@@ -35,7 +35,6 @@ bool FloatWindow::Run() {
   HWND window = CreateWindowExA(0, kClassName, title, kStyle, where.left, where.top,
                                 where.right - where.left, where.bottom - where.top, owner_hwnd,
                                 nullptr, nullptr, nullptr);
-  hwnd = window;
   if (!window) {
     ShowError(kCannotCreateWindow);
     return false;
@@ -50,7 +49,11 @@ bool FloatWindow::Run() {
     std::lock_guard guard(lock);
     client_rect = update;
   }
+  // The handle is published last, once the loop is about to run: an owner that sees it may
+  // draw and move at once, and must find neither undone by the set-up above nor a window that
+  // its one-window rule (which looks at `running`) would not yet count.
   running = true;
+  hwnd = window;
 
   PollUntilStopped();
 

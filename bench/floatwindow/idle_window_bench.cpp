@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   vellumark::FloatWindow window;
   DWORD thread_id = 0;
   HANDLE thread = CreateThread(nullptr, 0, vellumark::FloatWindowThread, &window, 0, &thread_id);
-  while (!window.running) Sleep(1);
+  while (!window.hwnd.load()) Sleep(1);
   RECT outer{}, inner{};
   GetWindowRect(window.hwnd, &outer);
   GetClientRect(window.hwnd, &inner);

@@ -33,7 +33,9 @@ RunningWindow::RunningWindow(std::optional<RECT> placement)
   DWORD id = 0;
   thread_ = CreateThread(nullptr, 0, vellumark::FloatWindowThread, window_.get(), 0, &id);
   EXPECT_NE(thread_, nullptr);
-  EXPECT_TRUE(WaitUntil([this] { return window_->running.load(); })) << "the loop never ran";
+  EXPECT_TRUE(WaitUntil([this] { return window_->hwnd.load() != nullptr; }))
+      << "the window never appeared";
+  EXPECT_TRUE(window_->running);
 }
 
 RunningWindow::~RunningWindow() {
