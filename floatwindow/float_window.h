@@ -30,7 +30,8 @@ class FloatWindow {
   FloatWindow& operator=(const FloatWindow&) = delete;
 
   // On the window's thread: registers the class, creates and shows the window, then polls and
-  // repaints until stopped or closed. False when the window could not be created.
+  // repaints until stopped or closed. False when the window could not be created. `hwnd` is set
+  // only once the window is shown, its client area taken and `running` set.
   bool Run();
   // The loop ends at its next pass. Any thread.
   void Stop();
