@@ -33,6 +33,14 @@ void RaiseWithOwnedWindows(WindowTree& tree, Window* w) {
 
 }  // namespace
 
+void NotifyFocusChange(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId()) {
+    SendMessageA(hwnd, message, wparam, lparam);
+    return;
+  }
+  PostTask(hwnd, [hwnd, message, wparam, lparam] { SendMessageA(hwnd, message, wparam, lparam); });
+}
+
 HWND Activate(HWND top, WORD how) {
   WindowTree& tree = Tree();
   HWND old;
@@ -51,10 +59,10 @@ HWND Activate(HWND top, WORD how) {
     focus_in_old = focus && old_window && (focus == old_window || IsDescendant(old_window, focus));
   }
   if (old && IsWindow(old)) {
-    SendMessageA(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(top));
+    NotifyFocusChange(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(top));
   }
   if (focus_in_old) SetFocus(nullptr);
-  if (top) SendMessageA(top, WM_ACTIVATE, MAKEWPARAM(how, 0), reinterpret_cast<LPARAM>(old));
+  if (top) NotifyFocusChange(top, WM_ACTIVATE, MAKEWPARAM(how, 0), reinterpret_cast<LPARAM>(old));
   return old;
 }
 
@@ -87,8 +95,10 @@ HWND SetFocus(HWND hwnd) {
     if (old == hwnd) return old;
     tree.focus = hwnd;
   }
-  if (old && IsWindow(old)) SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
-  if (hwnd) SendMessageA(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  if (old && IsWindow(old)) {
+    NotifyFocusChange(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+  }
+  if (hwnd) NotifyFocusChange(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
   return old;
 }
 

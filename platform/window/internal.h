@@ -86,6 +86,11 @@ void SurfaceChanged(HWND top);
 
 // Makes `top` the active window, as a click or SetActiveWindow does; returns the one before.
 HWND Activate(HWND top, WORD how);
+// Delivers an activation or focus message (WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS): at once to a
+// window of the calling thread; to another thread's window without waiting for it (it runs in
+// that thread's next message retrieval), as the platform's separate input queues do, so that a
+// thread that sleeps or waits for another cannot hold that thread's activation up.
+void NotifyFocusChange(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Moves and sizes a window (SetWindowPos's work); `notify_backend` is false when the backend
 // itself reported the change.
