@@ -179,6 +179,31 @@ TEST_F(MyFloatWindowTest, ForwardersReachTheWindow) {
   ExpectRect(WindowRect(owner.GetHwnd()), 30, 40, 230, 190);
 }
 
+TEST_F(MyFloatWindowTest, AnOwnerThreadWithAnActiveWindowOfItsOwnIsNotHeldUp) {
+  // The owner's thread only sleeps while the window starts and only joins while it ends; the
+  // new window taking the activation from this thread's window must not wait for it.
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "FloatTestOwnersOwn";
+  RegisterClassExA(&wc);
+  HWND own = CreateWindowExA(0, "FloatTestOwnersOwn", "own", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                             0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_EQ(GetActiveWindow(), own);
+  {
+    MyFloatWindow owner;
+    HWND hwnd = owner.Create_Window(nullptr, nullptr, own);
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(GetWindow(hwnd, GW_OWNER), own);
+    EXPECT_EQ(GetForegroundWindow(), hwnd);
+    const BYTE gray = 0x40;
+    EXPECT_EQ(owner.DrawPixels(&gray, 1, 1, 1), 1);
+  }  // joins the window's thread, which hands the activation back to `own` on its way out
+  platform::testing::PumpMessages();
+  EXPECT_EQ(GetActiveWindow(), own);
+  DestroyWindow(own);
+}
+
 class ShowImageFile : public Headless {
  protected:
   void SetUp() override {
