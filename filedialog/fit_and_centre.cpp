@@ -1,24 +1,8 @@
 #include "filedialog/fit_and_centre.h"
 
-#include <cmath>
-#include <limits>
+#include "filedialog/truncation.h"
 
 namespace vellumark {
-namespace {
-
-// Truncates toward zero. A picture with no rows or columns makes the quotients infinite or
-// undefined; converting those to an integer would be undefined, so they become 0 or the
-// nearest representable extent instead.
-LONG TruncateToLong(double value) {
-  if (std::isnan(value)) return 0;
-  constexpr double kMin = std::numeric_limits<LONG>::min();
-  constexpr double kMax = std::numeric_limits<LONG>::max();
-  if (value <= kMin) return std::numeric_limits<LONG>::min();
-  if (value >= kMax) return std::numeric_limits<LONG>::max();
-  return static_cast<LONG>(value);
-}
-
-}  // namespace
 
 RECT FitAndCentre(RECT box, std::size_t columns, std::size_t rows) {
   const float w = static_cast<float>(box.right - box.left);
