@@ -25,6 +25,8 @@ std::uint32_t PaletteColor(char letter) {
   }
 }
 
+}  // namespace
+
 StandardStrip MakeStrip(const PixelArt* art, int count) {
   StandardStrip strip;
   strip.count = count;
@@ -41,8 +43,6 @@ StandardStrip MakeStrip(const PixelArt* art, int count) {
   }
   return strip;
 }
-
-}  // namespace
 
 const StandardStrip* StandardImages(UINT_PTR id) {
   // Built on first use; function statics are thread-safe.

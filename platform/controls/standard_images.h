@@ -1,5 +1,6 @@
 // The toolbar's standard pictures (TB_ADDBITMAP with HINST_COMMCTRL): the file and edit
-// strip, the view strip and the history strip, drawn in code as 16 × 16 pixel art.
+// strip, the view strip and the history strip, drawn in code as 16 × 16 pixel art in a palette
+// of the classic sixteen colours.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,10 @@ struct StandardStrip {
   int height = 0;
   std::vector<std::uint32_t> bgrx;
 };
+
+// `count` pictures of pixel art side by side, in the standard palette. Programs draw their own
+// toolbar pictures this way too, for the resource table (resources.h).
+StandardStrip MakeStrip(const PixelArt* art, int count);
 
 // The strip for IDB_STD_SMALL_COLOR, IDB_VIEW_SMALL_COLOR or IDB_HIST_SMALL_COLOR; nullptr for
 // any other id.
