@@ -55,13 +55,16 @@ int main(int argc, char** argv) {
     }
     if (report.written()) {
       std::fputs(CliResultLine(report).c_str(), stdout);
+      if (!report.pdf_path.empty()) std::fputs(CliPdfResultLine(report).c_str(), stdout);
       std::fflush(stdout);
     } else {
       all_written = false;
       std::fputs(CliFailureLine(source, report).c_str(), stderr);
     }
   };
-  RunBatch(options.files, options.mode, workers, ConvertToEps2Detailed, callbacks);
+  RunBatch(options.files, options.mode, workers,
+           options.pdf == PdfOutput::kBesideEps ? ConvertToEps2AndPdf : ConvertToEps2Detailed,
+           callbacks);
   progress.Clear();
   return all_written ? 0 : 1;
 }

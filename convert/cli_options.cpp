@@ -7,7 +7,7 @@ namespace vellumark {
 
 namespace {
 
-enum class LongOption { kGray, kColor, kJobs, kHelp, kVersion };
+enum class LongOption { kGray, kColor, kPdf, kJobs, kHelp, kVersion };
 
 struct LongOptionName {
   std::string_view name;
@@ -15,9 +15,10 @@ struct LongOptionName {
   bool takes_value;
 };
 
-constexpr std::array<LongOptionName, 5> kLongOptions{{
+constexpr std::array<LongOptionName, 6> kLongOptions{{
     {"gray", LongOption::kGray, false},
     {"color", LongOption::kColor, false},
+    {"pdf", LongOption::kPdf, false},
     {"jobs", LongOption::kJobs, true},
     {"help", LongOption::kHelp, false},
     {"version", LongOption::kVersion, false},
@@ -134,6 +135,9 @@ class Parser {
         return true;
       case LongOption::kColor:
         result_.options.mode = ColourMode::kColour;
+        return true;
+      case LongOption::kPdf:
+        result_.options.pdf = PdfOutput::kBesideEps;
         return true;
       case LongOption::kHelp:
         result_.options.action = CliOptions::Action::kHelp;

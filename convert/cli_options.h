@@ -13,6 +13,7 @@ struct CliOptions {
   enum class Action { kConvert, kHelp, kVersion };
   Action action = Action::kConvert;
   ColourMode mode = ColourMode::kGray;
+  PdfOutput pdf = PdfOutput::kNone;
   unsigned jobs = 0;  // 0: one worker per core
   std::vector<std::string> files;
 };

@@ -18,7 +18,7 @@ std::string Printable(const std::string& name) { return TitleText(name); }
 }  // namespace
 
 std::string CliHelpText() {
-  return std::string("Usage: ") + kCliName + " [--gray|--color] [-j N] FILE...\n" +
+  return std::string("Usage: ") + kCliName + " [--gray|--color] [--pdf] [-j N] FILE...\n" +
          "Convert raster pictures (BMP, JPEG, PNG, TIFF, anything ImageMagick reads) to\n"
          "Encapsulated PostScript Level 2. Each FILE gives FILE.EPS2 beside it, replacing an\n"
          "earlier one: 595 pixels wide, placed 7 inches (504 points) wide, JPEG-compressed at\n"
@@ -26,6 +26,8 @@ std::string CliHelpText() {
          "\n"
          "  --gray          grayscale output (the default)\n"
          "  --color         keep the colours\n"
+         "  --pdf           also write FILE.pdf, the same picture as a one-page PDF the size of\n"
+         "                  the EPS, for pdfLaTeX, LuaLaTeX and XeLaTeX\n"
          "  -j, --jobs=N    convert N files at a time (default: one per processor core)\n"
          "  -h, --help      show this help and exit\n"
          "      --version   show the version and exit\n"
@@ -51,6 +53,13 @@ std::string CliResultLine(const ConversionReport& report) {
          std::to_string(report.height) + " pixels, bounding box " + std::to_string(box.left) +
          " " + std::to_string(box.bottom) + " " + std::to_string(box.right) + " " +
          std::to_string(box.top) + " points\n";
+}
+
+std::string CliPdfResultLine(const ConversionReport& report) {
+  const BoundingBox& box = report.bounding_box;
+  return Printable(report.pdf_path) + ": " + std::to_string(report.width) + " x " +
+         std::to_string(report.height) + " pixels, page " + std::to_string(box.right - box.left) +
+         " x " + std::to_string(box.top - box.bottom) + " points\n";
 }
 
 std::string CliFailureLine(const std::string& source, const ConversionReport& report) {

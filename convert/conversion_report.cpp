@@ -30,7 +30,11 @@ std::string ExplainFailure(const ConversionReport& report) {
     case ConversionOutcome::kLibraryFailed:
       return WithDetail("ImageMagick failed while converting it", report.detail);
     case ConversionOutcome::kWriteFailed:
-      return WithDetail("cannot write the output " + report.output_path, report.detail);
+      return WithDetail("cannot write the output " +
+                            (report.unsaved_path.empty() ? report.output_path : report.unsaved_path),
+                        report.detail);
+    case ConversionOutcome::kPdfFailed:
+      return WithDetail("cannot make the PDF copy", report.detail);
   }
   return report.detail;
 }

@@ -11,6 +11,7 @@
 #include "convert/flatten_on_white.h"
 #include "convert/library_message.h"
 #include "convert/magick_setup.h"
+#include "convert/pdf_copy.h"
 #include "convert/safe_file_writer.h"
 #include "convert/source_check.h"
 #include "convert/source_picture.h"
@@ -53,9 +54,20 @@ ConversionOutcome LibraryFailureOutcome(const Magick::Exception& error, bool pic
   return picture_read ? ConversionOutcome::kLibraryFailed : ConversionOutcome::kNotAPicture;
 }
 
+// Saves the EPS, then the PDF copy when there is one. A failure reports the file that failed;
+// after a failed EPS the PDF is not touched either.
+void SaveOutputs(const std::string& eps, const PdfCopy* pdf, ConversionReport& report) {
+  SaveResult saved = ReplaceFileContents(report.output_path, eps);
+  if (saved.ok && pdf != nullptr) {
+    saved = ReplaceFileContents(report.pdf_path, pdf->bytes);
+    if (!saved.ok) report.unsaved_path = report.pdf_path;
+  }
+  if (!saved.ok) Fail(report, ConversionOutcome::kWriteFailed, kConvertWriteFailed, saved.error);
+}
+
 // Everything after the open test: read, recipe, encode, save. Library exceptions pass through.
-void ConvertReadable(const std::string& path, ColourMode mode, ConversionReport& report,
-                     bool& picture_read) {
+void ConvertReadable(const std::string& path, ColourMode mode, PdfOutput pdf_output,
+                     ConversionReport& report, bool& picture_read) {
   Magick::Image image;
   report.warning = ReadSourcePicture(image, path);
   picture_read = true;
@@ -72,21 +84,28 @@ void ConvertReadable(const std::string& path, ColourMode mode, ConversionReport&
   report.width = image.columns();
   report.height = image.rows();
 
-  const SaveResult saved = ReplaceFileContents(report.output_path, eps);
-  if (!saved.ok) Fail(report, ConversionOutcome::kWriteFailed, kConvertWriteFailed, saved.error);
+  // The PDF is made before anything is saved, so that a failure to make it writes nothing.
+  PdfCopy pdf;
+  if (pdf_output == PdfOutput::kBesideEps) {
+    pdf = MakePdfCopy(eps, image.columns(), image.rows());
+    if (!pdf.ok) {
+      Fail(report, ConversionOutcome::kPdfFailed, kConvertLibraryError, pdf.error);
+      return;
+    }
+  }
+  SaveOutputs(eps, pdf_output == PdfOutput::kBesideEps ? &pdf : nullptr, report);
 }
 
-}  // namespace
-
-ConversionReport ConvertToEps2Detailed(const std::string& path, ColourMode mode) {
+ConversionReport Convert(const std::string& path, ColourMode mode, PdfOutput pdf_output) {
   ConversionReport report;
   report.output_path = path + ".EPS2";
+  if (pdf_output == PdfOutput::kBesideEps) report.pdf_path = path + ".pdf";
   if (!PassesOpenTest(path, report)) return report;
 
   bool picture_read = false;
   try {
     EnsureMagickInitialised();
-    ConvertReadable(path, mode, report, picture_read);
+    ConvertReadable(path, mode, pdf_output, report, picture_read);
   } catch (const Magick::Exception& error) {
     Fail(report, LibraryFailureOutcome(error, picture_read), kConvertLibraryError,
          CleanLibraryMessage(error.what()));
@@ -98,6 +117,16 @@ ConversionReport ConvertToEps2Detailed(const std::string& path, ColourMode mode)
     Fail(report, ConversionOutcome::kLibraryFailed, kConvertLibraryError, "unknown error");
   }
   return report;
+}
+
+}  // namespace
+
+ConversionReport ConvertToEps2Detailed(const std::string& path, ColourMode mode) {
+  return Convert(path, mode, PdfOutput::kNone);
+}
+
+ConversionReport ConvertToEps2AndPdf(const std::string& path, ColourMode mode) {
+  return Convert(path, mode, PdfOutput::kBesideEps);
 }
 
 int ConvertToEps2(const char* path, int grayscale) {

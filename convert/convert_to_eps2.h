@@ -34,4 +34,9 @@ int ConvertToEps2(const char* path, int grayscale);
 // The same conversion, with what happened spelled out (see ConversionReport).
 ConversionReport ConvertToEps2Detailed(const std::string& path, ColourMode mode);
 
+// The same again, and a PDF copy of the EPS beside it, `path` + ".pdf": one page the size of the
+// EPS's bounding box that shows the same picture from the same JPEG data. It is made before
+// anything is saved and saved after the EPS, as safely.
+ConversionReport ConvertToEps2AndPdf(const std::string& path, ColourMode mode);
+
 }  // namespace vellumark

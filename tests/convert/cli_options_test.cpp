@@ -49,6 +49,17 @@ TEST_P(GoodCommandLines, AreRead) {
 
 INSTANTIATE_TEST_SUITE_P(Table, GoodCommandLines, ::testing::ValuesIn(kGoodCases));
 
+TEST(CliOptions, PdfAsksForACopyBesideEachEps) {
+  EXPECT_EQ(ParseCliOptions({"a.png"}).options.pdf, PdfOutput::kNone);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--pdf", "a.png"}, {"a.png", "--p", "--color"}}) {
+    const CliParse parse = ParseCliOptions(args);
+    ASSERT_TRUE(parse.ok) << parse.error;
+    EXPECT_EQ(parse.options.pdf, PdfOutput::kBesideEps);
+  }
+  EXPECT_EQ(ParseCliOptions({"--pdf=yes", "a.png"}).error, "option '--pdf' takes no value");
+}
+
 struct BadCase {
   std::vector<std::string> args;
   const char* error;

@@ -59,6 +59,18 @@ TEST(CliProgram, AllConvertedExitsWithZero) {
   EXPECT_TRUE(FileExists(picture + ".EPS2"));
 }
 
+TEST(CliProgram, PdfCopyGetsALineOfItsOwn) {
+  testing::TestFolder folder;
+  const std::string picture = folder / "picture.png";
+  testing::ColourfulPicture(200, 150).write(picture);
+
+  const ProgramResult run = RunProgram({kProgram, "--pdf", picture});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, picture + ".EPS2: 595 x 446 pixels, bounding box 0 0 504 378 points\n" +
+                         picture + ".pdf: 595 x 446 pixels, page 504 x 378 points\n");
+  EXPECT_EQ(testing::ReadWholeFile(picture + ".pdf").rfind("%PDF-", 0), 0u);
+}
+
 TEST(CliProgram, PictureWithoutPixelsIsAFailureNotASuccess) {
   testing::TestFolder folder;
   const std::string cut = folder / "cut.png";
@@ -77,7 +89,7 @@ TEST(CliProgram, PictureWithoutPixelsIsAFailureNotASuccess) {
 TEST(CliProgram, HelpVersionAndUsageErrors) {
   const ProgramResult help = RunProgram({kProgram, "--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: vellumark-convert [--gray|--color] [-j N] FILE...\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: vellumark-convert [--gray|--color] [--pdf] [-j N] FILE...\n", 0), 0u);
 
   const ProgramResult version = RunProgram({kProgram, "--version"});
   EXPECT_EQ(version.status, 0);

@@ -39,4 +39,13 @@ std::string WithoutTitleAndDate(const std::string& eps) {
   return kept;
 }
 
+std::string JpegDataOf(const std::string& eps) {
+  const std::size_t call = eps.find("\nDisplayImage\n");
+  if (call == std::string::npos) return "";
+  const std::size_t start = eps.find("\xFF\xD8\xFF", call);
+  const std::size_t end = eps.rfind("\n%%EndData");
+  if (start == std::string::npos || end == std::string::npos || end < start) return "";
+  return eps.substr(start, end - start);
+}
+
 }  // namespace vellumark::testing

@@ -17,4 +17,8 @@ std::optional<std::array<int, 4>> BoundingBoxOf(const std::string& eps);
 // The file with its "%%Title:" and "%%CreationDate:" lines removed, for comparing two outputs.
 std::string WithoutTitleAndDate(const std::string& eps);
 
+// The JPEG data the EPS draws: from the first start-of-image marker after "DisplayImage" to the
+// line break before "%%EndData". Empty when there is none.
+std::string JpegDataOf(const std::string& eps);
+
 }  // namespace vellumark::testing

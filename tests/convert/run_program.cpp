@@ -12,16 +12,17 @@ extern char** environ;
 
 namespace vellumark::testing {
 
-ProgramResult RunProgram(const std::vector<std::string>& argv) {
-  TestFolder folder;
-  const std::string out = folder / "stdout";
-  const std::string err = folder / "stderr";
+ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& folder) {
+  TestFolder captured;
+  const std::string out = captured / "stdout";
+  const std::string err = captured / "stderr";
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));

@@ -12,7 +12,8 @@ struct ProgramResult {
   std::string err;  // what it wrote to standard error
 };
 
-// Runs argv[0] (looked up in PATH) with the arguments as given, and waits for it.
-ProgramResult RunProgram(const std::vector<std::string>& argv);
+// Runs argv[0] (looked up in PATH) with the arguments as given, in `folder` when one is given,
+// and waits for it.
+ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& folder = "");
 
 }  // namespace vellumark::testing

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -45,6 +46,14 @@ class FullDisk : public ::testing::Test {
     std::fclose(file);
   }
 
+  // Gives `blocks` blocks back by cutting the filler short.
+  void FreeBlocks(const std::string& filler, off_t blocks) {
+    struct stat status {};
+    ASSERT_EQ(stat(filler.c_str(), &status), 0);
+    ASSERT_EQ(truncate(filler.c_str(), status.st_size - blocks * kBlock), 0);
+  }
+
+  static constexpr off_t kBlock = 4096;
   testing::TestFolder folder_;
   bool mounted_ = false;
 };
@@ -69,6 +78,43 @@ TEST_F(FullDisk, FailedSaveKeepsTheEarlierOutputAndLeavesNoTemporary) {
   std::remove((folder_ / "filler").c_str());
   EXPECT_EQ(ConvertToEps2(source.c_str(), 0), kConvertOk);
   EXPECT_EQ(ReadWholeFile(output).rfind("%!PS-Adobe-3.0 EPSF-3.0\n%%Creator", 0), 0u);
+}
+
+// Noise compresses badly, so that its JPEG data takes many blocks.
+Magick::Image NoisyPicture() {
+  return testing::MakePicture(300, 200, [](std::size_t x, std::size_t y) {
+    const auto n = static_cast<unsigned>((x * 7919 + y * 104729) * 2654435761u >> 8);
+    return testing::Rgb{static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
+                        static_cast<unsigned char>(n >> 16)};
+  });
+}
+
+TEST_F(FullDisk, FailedPdfSaveKeepsTheEarlierPdf) {
+  const std::string source = folder_ / "photo.png";
+  const std::string pdf = source + ".pdf";
+  NoisyPicture().write(source);
+  // The same conversion elsewhere (a folder name of the same length) tells the sizes.
+  testing::TestFolder elsewhere;
+  NoisyPicture().write(elsewhere / "photo.png");
+  ASSERT_TRUE(ConvertToEps2AndPdf(elsewhere / "photo.png", ColourMode::kColour).written());
+  const off_t eps_size = static_cast<off_t>(ReadWholeFile(elsewhere / "photo.png.EPS2").size());
+  const off_t pdf_size = static_cast<off_t>(ReadWholeFile(elsewhere / "photo.png.pdf").size());
+  ASSERT_GT(pdf_size, 4 * kBlock) << "the PDF must not fit in what the EPS leaves";
+
+  WriteWholeFile(source + ".EPS2", kEarlierOutput);
+  WriteWholeFile(pdf, "%PDF-1.3\n% the earlier copy\n");
+  FillDisk(folder_ / "filler");
+  // Room for the new EPS and a block more; the earlier EPS's block comes back when it is replaced.
+  FreeBlocks(folder_ / "filler", eps_size / kBlock + 2);
+  const auto before = folder_.Names();
+
+  const ConversionReport report =
+      ConvertToEps2AndPdf(source, ColourMode::kColour);
+  EXPECT_EQ(report.code, kConvertWriteFailed);
+  EXPECT_EQ(ExplainFailure(report), "cannot write the output " + pdf + ": No space left on device");
+  EXPECT_EQ(ReadWholeFile(pdf), "%PDF-1.3\n% the earlier copy\n");
+  EXPECT_EQ(ReadWholeFile(source + ".EPS2").size(), static_cast<std::size_t>(eps_size));
+  EXPECT_EQ(folder_.Names(), before);
 }
 
 TEST(SafeReplacement, OutputNameTakenByAFolderFailsCleanly) {

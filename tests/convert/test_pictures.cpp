@@ -54,14 +54,22 @@ Magick::Image SolidPicture(std::size_t width, std::size_t height, Rgb colour) {
 
 void SavePicture(Magick::Image picture, const std::string& path) { picture.write(path); }
 
-Magick::Image RenderEps(const std::string& eps_path, double dpi) {
+Magick::Image RenderWithGhostscript(const std::string& path, double dpi,
+                                    const std::vector<std::string>& options) {
   TestFolder folder;
   const std::string png = folder / "render.png";
-  const ProgramResult gs = RunProgram(
-      {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=png16m",
-       "-r" + std::to_string(dpi), "-sOutputFile=" + png, eps_path});
+  std::vector<std::string> argv{"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dFirstPage=1",
+                                "-dLastPage=1", "-sDEVICE=png16m", "-r" + std::to_string(dpi),
+                                "-sOutputFile=" + png};
+  argv.insert(argv.end(), options.begin(), options.end());
+  argv.push_back(path);
+  const ProgramResult gs = RunProgram(argv);
   if (gs.status != 0) throw std::runtime_error("gs failed: " + gs.err);
   return Magick::Image(png);
+}
+
+Magick::Image RenderEps(const std::string& eps_path, double dpi) {
+  return RenderWithGhostscript(eps_path, dpi, {"-dEPSCrop"});
 }
 
 double Psnr(const Magick::Image& a, const Magick::Image& b) {

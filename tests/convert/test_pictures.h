@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vellumark::testing {
 
@@ -24,6 +25,11 @@ Magick::Image SolidPicture(std::size_t width, std::size_t height, Rgb colour);
 
 // Saves in the format the file name's ending selects.
 void SavePicture(Magick::Image picture, const std::string& path);
+
+// Renders the first page of a PostScript or PDF file with Ghostscript at `dpi`, with the
+// options given (such as a fixed page size).
+Magick::Image RenderWithGhostscript(const std::string& path, double dpi,
+                                    const std::vector<std::string>& options = {});
 
 // Renders an EPS file with Ghostscript at `dpi`, cropped to its bounding box.
 Magick::Image RenderEps(const std::string& eps_path, double dpi);
