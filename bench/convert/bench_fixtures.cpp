@@ -24,6 +24,13 @@ std::string MakeOnce(const std::string& path, const char* size, int quality) {
 
 }  // namespace
 
+std::string FixtureFolder() {
+  const std::string folder = VELLUMARK_BINARY_DIR "/bench/convert/fixtures";
+  std::filesystem::create_directories(folder);
+  EnsureMagickInitialised();
+  return folder;
+}
+
 std::string PhotoJpeg(const std::string& folder) {
   return MakeOnce(folder + "/photo-4000x3000.jpg", "4000x3000", 90);
 }

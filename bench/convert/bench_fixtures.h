@@ -5,6 +5,10 @@
 
 namespace vellumark::bench {
 
+// The folder in the build tree that keeps the pictures from run to run, made when missing; the
+// image library is ready once it returns.
+std::string FixtureFolder();
+
 // A 4000 x 3000 photo-like JPEG (a plasma fractal: smooth colour fields with fine detail).
 std::string PhotoJpeg(const std::string& folder);
 

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,7 +19,6 @@
 #include "bench/convert/stopwatch.h"
 #include "convert/convert_to_eps2.h"
 #include "convert/eps2_recipe.h"
-#include "convert/magick_setup.h"
 #include "convert/safe_file_writer.h"
 
 extern char** environ;
@@ -107,9 +105,7 @@ void PrintSteps(const std::string& label, const std::string& source, ColourMode 
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  const std::string folder = VELLUMARK_BINARY_DIR "/bench/convert/fixtures";
-  std::filesystem::create_directories(folder);
-  vellumark::EnsureMagickInitialised();
+  const std::string folder = vellumark::bench::FixtureFolder();
 
   struct Source {
     std::string label;

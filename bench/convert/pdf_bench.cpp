@@ -15,7 +15,6 @@
 #include "bench/convert/bench_fixtures.h"
 #include "bench/convert/stopwatch.h"
 #include "convert/convert_to_eps2.h"
-#include "convert/magick_setup.h"
 #include "convert/pdf_copy.h"
 #include "convert/safe_file_writer.h"
 
@@ -45,9 +44,7 @@ std::string ReadFile(const std::string& path) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  const std::string folder = VELLUMARK_BINARY_DIR "/bench/convert/fixtures";
-  std::filesystem::create_directories(folder);
-  vellumark::EnsureMagickInitialised();
+  const std::string folder = vellumark::bench::FixtureFolder();
   const std::string photo = vellumark::bench::PhotoJpeg(folder);
 
   std::printf("photo 4000x3000 JPEG, median of %d runs, milliseconds (fastest in brackets)\n\n",
