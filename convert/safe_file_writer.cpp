@@ -43,14 +43,15 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-SaveResult ReplaceFileContents(const std::string& path, std::string_view bytes) {
+SaveResult ReplaceFileContents(const std::string& path, std::string_view bytes,
+                               const SaveOptions& options) {
   const std::string folder = FolderOf(path);
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temporary = TemporaryName(folder);
-    // Mode 0666 lets the kernel apply the umask (and any default ACL) as for any new file.
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // The kernel applies the umask (and any default ACL) as for any new file.
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.mode);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) return {false, ErrorText(errno)};
@@ -58,7 +59,7 @@ SaveResult ReplaceFileContents(const std::string& path, std::string_view bytes) 
   int error = 0;
   if (!WriteAll(fd, bytes)) {
     error = errno;
-  } else if (::fsync(fd) != 0) {
+  } else if (options.flush_to_disk && ::fsync(fd) != 0) {
     // Without the flush, a crash right after the rename could leave an empty file in place of
     // both the earlier output and the new one.
     error = errno;

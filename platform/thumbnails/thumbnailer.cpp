@@ -1,0 +1,206 @@
+#include "platform/thumbnails/thumbnailer.h"
+
+#include <algorithm>
+
+#include "platform/thumbnails/file_uri.h"
+#include "platform/thumbnails/picture_thumbnail.h"
+#include "platform/thumbnails/thumbnail_pixels.h"
+
+namespace platform::thumbnails {
+namespace {
+
+// This program's folder of failures in the shared cache: a newer version tries again.
+constexpr const char* kProgram = "vellumark-" VELLUMARK_VERSION;
+
+unsigned WorkerCount(unsigned asked) {
+  const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+  return asked == 0 ? cores : std::min(asked, cores);
+}
+
+// The thumbnail at the view's size; a stored thumbnail too broken to scale counts as none.
+std::shared_ptr<const ThumbnailImage> ForView(const ThumbnailImage& thumbnail, int edge) {
+  try {
+    return std::make_shared<const ThumbnailImage>(FittedTo(thumbnail, edge));
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+Thumbnailer::Thumbnailer(ThumbnailerOptions options)
+    : edge_(std::clamp(options.edge, 1, kLargeEdge)),
+      cache_edge_(EdgeOf(CacheSizeFor(edge_))),
+      on_ready_(std::move(options.on_ready)),
+      on_decode_(std::move(options.on_decode)),
+      memory_(options.memory_budget) {
+  if (!options.cache_root.empty()) {
+    shared_.emplace(options.cache_root, CacheSizeFor(edge_), kProgram);
+  }
+  const unsigned count = WorkerCount(options.workers);
+  workers_.reserve(count);
+  for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+Thumbnailer::~Thumbnailer() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    pending_.clear();
+    wanted_.clear();
+    for (const auto& job : running_) job->cancelled = true;
+  }
+  work_arrived_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void Thumbnailer::Want(const std::vector<std::string>& paths) {
+  {
+    std::lock_guard lock(mutex_);
+    pending_.clear();
+    wanted_.clear();
+    wanted_.insert(paths.begin(), paths.end());
+    std::erase_if(results_, [this](const ThumbnailResult& result) {
+      return !wanted_.contains(result.path);
+    });
+    for (const auto& job : running_) {
+      if (!wanted_.contains(job->path)) job->cancelled = true;
+    }
+    std::unordered_set<std::string> queued;
+    for (const std::string& path : paths) {
+      if (queued.insert(path).second && !AnswerComing(path)) pending_.push_back(path);
+    }
+  }
+  work_arrived_.notify_all();
+}
+
+bool Thumbnailer::AnswerComing(const std::string& path) const {
+  for (const ThumbnailResult& result : results_) {
+    if (result.path == path) return true;
+  }
+  for (const auto& job : running_) {
+    if (job->path == path && !job->delivered && !job->cancelled) return true;
+  }
+  return false;
+}
+
+std::vector<ThumbnailResult> Thumbnailer::TakeResults() {
+  std::lock_guard lock(mutex_);
+  woken_ = false;
+  return std::exchange(results_, {});
+}
+
+bool Thumbnailer::Idle() const {
+  std::lock_guard lock(mutex_);
+  return pending_.empty() && running_.empty();
+}
+
+ThumbnailStats Thumbnailer::Stats() const {
+  std::lock_guard lock(mutex_);
+  return stats_;
+}
+
+void Thumbnailer::Work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    work_arrived_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+    if (stopping_) return;
+    auto job = std::make_shared<Job>(std::move(pending_.front()));
+    pending_.pop_front();
+    running_.push_back(job);
+    lock.unlock();
+    Answer(*job);
+    lock.lock();
+    std::erase(running_, job);
+  }
+}
+
+void Thumbnailer::Answer(Job& job) {
+  const std::optional<FileStamp> stamp = StampOfReadableFile(job.path);
+  if (!stamp) {
+    // Nothing is remembered of a file that cannot be read: it may be readable next time.
+    Deliver(job, nullptr, nullptr);
+    return;
+  }
+  {
+    std::unique_lock lock(mutex_);
+    Image image;
+    if (memory_.Find(job.path, *stamp, image)) {
+      ++stats_.from_memory;
+      lock.unlock();
+      Deliver(job, nullptr, std::move(image));
+      return;
+    }
+  }
+
+  const std::string uri = FileUri(job.path);
+  const bool shared = shared_ && !shared_->Contains(job.path);
+  if (shared) {
+    if (const std::optional<ThumbnailImage> found = shared_->Find(uri, *stamp)) {
+      if (Image image = ForView(*found, edge_)) {
+        {
+          std::lock_guard lock(mutex_);
+          ++stats_.from_shared_cache;
+        }
+        Deliver(job, &*stamp, std::move(image));
+        return;
+      }
+    }
+    if (shared_->HasFailure(uri, *stamp)) {
+      {
+        std::lock_guard lock(mutex_);
+        ++stats_.failures;
+      }
+      Deliver(job, &*stamp, nullptr);
+      return;
+    }
+  }
+  Decode(job, *stamp, uri, shared);
+}
+
+void Thumbnailer::Decode(Job& job, const FileStamp& stamp, const std::string& uri, bool shared) {
+  {
+    std::lock_guard lock(mutex_);
+    // Want marks every running job whose file it no longer wants.
+    if (job.cancelled) return;
+    ++stats_.decodes;
+    if (on_decode_) on_decode_(job.path);
+  }
+  const PictureThumbnail read = ReadPictureThumbnail(job.path, cache_edge_, job.cancelled);
+  Image image;
+  if (read.outcome == PictureRead::kPicture) image = ForView(read.image, edge_);
+  {
+    std::lock_guard lock(mutex_);
+    if (read.outcome == PictureRead::kCancelled) {
+      ++stats_.cancelled;
+      return;
+    }
+    if (!image) ++stats_.failures;
+  }
+  // The view gets its picture before the shared cache is written.
+  Deliver(job, &stamp, image);
+  if (!shared) return;
+  const bool stored = image ? shared_->Store(uri, stamp, read.image)
+                            : shared_->StoreFailure(uri, stamp);
+  if (stored) {
+    std::lock_guard lock(mutex_);
+    ++stats_.stored;
+  }
+}
+
+void Thumbnailer::Deliver(Job& job, const FileStamp* stamp, Image image) {
+  bool wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (stamp != nullptr) memory_.Put(job.path, *stamp, image);
+    job.delivered = true;
+    if (!job.cancelled) {
+      results_.push_back(ThumbnailResult{job.path, std::move(image)});
+      wake = !woken_;
+      woken_ = true;
+    }
+  }
+  if (wake && on_ready_) on_ready_();
+}
+
+}  // namespace platform::thumbnails

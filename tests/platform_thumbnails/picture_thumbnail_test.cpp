@@ -1,0 +1,149 @@
+#include "platform/thumbnails/picture_thumbnail.h"
+
+#include <Magick++.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "convert/magick_setup.h"
+#include "tests/filedialog/test_pictures.h"
+#include "thumbnail_test_support.h"
+
+namespace platform::thumbnails {
+namespace {
+
+using testing::NearColour;
+using testing::PixelAt;
+using vellumark::testing::kBottomLeft;
+using vellumark::testing::kBottomRight;
+using vellumark::testing::kTopLeft;
+using vellumark::testing::kTopRight;
+
+class PictureThumbnailTest : public ::testing::Test {
+ protected:
+  void SetUp() override { vellumark::EnsureMagickInitialised(); }
+
+  PictureThumbnail Read(const std::string& path, int edge = 128) {
+    return ReadPictureThumbnail(path, edge, not_cancelled_);
+  }
+
+  vellumark::testing::TempFolder folder_;
+  std::atomic<bool> not_cancelled_{false};
+};
+
+// Each corner of a quadrant picture's thumbnail keeps its colour, whatever the format and
+// whether the decoder reduced the picture (the large JPEG) or not.
+TEST_F(PictureThumbnailTest, QuadrantsKeepTheirPlacesAndColours) {
+  const struct {
+    const char* name;
+    std::size_t columns, rows;
+    PixelSize thumbnail;
+    int tolerance;
+  } cases[] = {
+      {"q.png", 400, 300, {128, 96}, 2},    {"q.bmp", 400, 300, {128, 96}, 2},
+      {"q.tif", 2000, 1500, {128, 96}, 2},  {"q.gif", 300, 400, {96, 128}, 2},
+      {"q.jpg", 400, 300, {128, 96}, 24},   {"big.jpg", 4000, 3000, {128, 96}, 24},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder_.File(c.name);
+    vellumark::testing::WriteQuadrants(path, c.columns, c.rows);
+    const PictureThumbnail read = Read(path);
+    ASSERT_EQ(read.outcome, PictureRead::kPicture) << c.name;
+    const ThumbnailImage& image = read.image;
+    EXPECT_EQ((PixelSize{image.width, image.height}), c.thumbnail) << c.name;
+    EXPECT_EQ(image.picture_width, static_cast<int>(c.columns)) << c.name;
+    EXPECT_EQ(image.picture_height, static_cast<int>(c.rows)) << c.name;
+    const int right = image.width - 3;
+    const int bottom = image.height - 3;
+    EXPECT_TRUE(NearColour(PixelAt(image, 2, 2), kTopLeft, c.tolerance)) << c.name;
+    EXPECT_TRUE(NearColour(PixelAt(image, right, 2), kTopRight, c.tolerance)) << c.name;
+    EXPECT_TRUE(NearColour(PixelAt(image, 2, bottom), kBottomLeft, c.tolerance)) << c.name;
+    EXPECT_TRUE(NearColour(PixelAt(image, right, bottom), kBottomRight, c.tolerance)) << c.name;
+  }
+}
+
+TEST_F(PictureThumbnailTest, SmallPicturesAreNotEnlarged) {
+  const std::string path = folder_.File("small.jpg");
+  testing::WriteSolid(path, 60, 40, "#3366CC");
+  const PictureThumbnail read = Read(path, 256);
+  ASSERT_EQ(read.outcome, PictureRead::kPicture);
+  EXPECT_EQ(read.image.width, 60);
+  EXPECT_EQ(read.image.height, 40);
+  EXPECT_TRUE(NearColour(PixelAt(read.image, 30, 20), "#3366CC", 8));
+}
+
+// Stored on its side with the tag that says "turn a quarter clockwise to view": the
+// thumbnail stands upright, the stored top-left corner at its top right.
+TEST_F(PictureThumbnailTest, OrientationTagIsApplied) {
+  const std::string path = folder_.File("sideways.tif");
+  vellumark::testing::WriteQuadrants(path, 300, 200);
+  Magick::Image image(path);
+  image.orientation(Magick::RightTopOrientation);
+  image.write(path);
+
+  const PictureThumbnail read = Read(path);
+  ASSERT_EQ(read.outcome, PictureRead::kPicture);
+  EXPECT_EQ((PixelSize{read.image.width, read.image.height}), (PixelSize{85, 128}));
+  EXPECT_EQ(read.image.picture_width, 200);
+  EXPECT_EQ(read.image.picture_height, 300);
+  EXPECT_TRUE(NearColour(PixelAt(read.image, 82, 2), kTopLeft, 2));
+  EXPECT_TRUE(NearColour(PixelAt(read.image, 2, 2), kBottomLeft, 2));
+}
+
+TEST_F(PictureThumbnailTest, OnlyTheFirstFrameIsShown) {
+  const std::string path = folder_.File("frames.gif");
+  std::vector<Magick::Image> frames = {Magick::Image(Magick::Geometry(50, 50), "#0000FF"),
+                                       Magick::Image(Magick::Geometry(50, 50), "#FF0000")};
+  Magick::writeImages(frames.begin(), frames.end(), path);
+  const PictureThumbnail read = Read(path);
+  ASSERT_EQ(read.outcome, PictureRead::kPicture);
+  EXPECT_TRUE(NearColour(PixelAt(read.image, 25, 25), "#0000FF", 2));
+}
+
+TEST_F(PictureThumbnailTest, PrintColoursComeOutAsOnScreen) {
+  const std::string path = folder_.File("cmyk.jpg");
+  Magick::Image image(Magick::Geometry(64, 64), Magick::Color("#FF0000"));
+  image.colorSpace(Magick::CMYKColorspace);
+  image.write(path);
+  const PictureThumbnail read = Read(path);
+  ASSERT_EQ(read.outcome, PictureRead::kPicture);
+  EXPECT_TRUE(NearColour(PixelAt(read.image, 32, 32), "#FF0000", 12));
+}
+
+TEST_F(PictureThumbnailTest, TransparencyIsKept) {
+  const std::string path = folder_.File("bands.png");
+  vellumark::testing::WriteTransparentBands(path);  // 276 × 276: opaque, clear, half
+  const PictureThumbnail read = Read(path);
+  ASSERT_EQ(read.outcome, PictureRead::kPicture);
+  EXPECT_EQ(PixelAt(read.image, 10, 64).alpha, 255);
+  EXPECT_EQ(PixelAt(read.image, 64, 64).alpha, 0);
+  EXPECT_NEAR(PixelAt(read.image, 118, 64).alpha, 128, 2);
+}
+
+TEST_F(PictureThumbnailTest, FilesWithoutAPictureGiveNone) {
+  const struct {
+    const char* name;
+    std::string contents;
+  } cases[] = {
+      {"text.jpg", "not a picture at all"},
+      {"empty.png", ""},
+      {"cut.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16)},
+      {"header-only.jpg", "\xFF\xD8\xFF\xE0"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder_.File(c.name);
+    vellumark::testing::WriteText(path, c.contents);
+    EXPECT_EQ(Read(path).outcome, PictureRead::kNoPicture) << c.name;
+  }
+  EXPECT_EQ(Read(folder_.File("missing.png")).outcome, PictureRead::kNoPicture);
+}
+
+TEST_F(PictureThumbnailTest, CancelledReadGivesNoThumbnail) {
+  const std::string path = folder_.File("q.png");
+  vellumark::testing::WriteQuadrants(path, 400, 300);
+  const std::atomic<bool> cancelled{true};
+  EXPECT_EQ(ReadPictureThumbnail(path, 128, cancelled).outcome, PictureRead::kCancelled);
+}
+
+}  // namespace
+}  // namespace platform::thumbnails

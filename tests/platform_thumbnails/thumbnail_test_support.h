@@ -1,0 +1,32 @@
+// What the thumbnail tests share: pictures written for them and pixels read back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/thumbnails/thumbnail_image.h"
+
+namespace platform::thumbnails::testing {
+
+struct Bgra {
+  int blue, green, red, alpha;
+};
+
+// The pixel at x, y of a thumbnail.
+Bgra PixelAt(const ThumbnailImage& image, int x, int y);
+
+// Whether every channel of `pixel` lies within `tolerance` of the colour "#RRGGBB" (opaque).
+::testing::AssertionResult NearColour(const Bgra& pixel, const std::string& colour,
+                                      int tolerance);
+
+// Writes a columns × rows picture in one colour, in the format the extension names.
+void WriteSolid(const std::string& path, std::size_t columns, std::size_t rows,
+                const std::string& colour);
+
+// Sets the file's modification time to `seconds` after the epoch.
+void SetModificationTime(const std::string& path, std::int64_t seconds);
+
+// The permission bits of a file or folder.
+unsigned ModeOf(const std::string& path);
+
+}  // namespace platform::thumbnails::testing
