@@ -1,11 +1,13 @@
 // The backend in use: headless unless another was installed first. A replaced backend is kept
-// alive, since another thread may be inside one of its calls at that moment.
+// alive, since another thread may be inside one of its calls at that moment. Installing the
+// first backend starts the layer (layer_start.h).
 #include <atomic>
 #include <mutex>
 #include <vector>
 
 #include "platform/backend/display_backend.h"
 #include "platform/backend/headless_backend.h"
+#include "platform/backend/layer_start.h"
 
 namespace platform {
 namespace {
@@ -26,6 +28,7 @@ BackendSlot& Slot() {
 DisplayBackend& Backend() {
   BackendSlot& slot = Slot();
   if (DisplayBackend* backend = slot.current.load(std::memory_order_acquire)) return *backend;
+  StartLayer();
   std::lock_guard lock(slot.mutex);
   if (!slot.current.load()) {
     slot.all.push_back(std::make_unique<HeadlessBackend>());
@@ -36,6 +39,7 @@ DisplayBackend& Backend() {
 
 void SetBackend(std::unique_ptr<DisplayBackend> backend) {
   if (!backend) return;
+  StartLayer();
   BackendSlot& slot = Slot();
   std::lock_guard lock(slot.mutex);
   slot.all.push_back(std::move(backend));

@@ -7,7 +7,7 @@
 // button sends WM_COMMAND with the button's command in the low word (code 0) to the toolbar's
 // parent. Text is UTF-8; text positions (EM_GETSEL, EM_SETSEL) count bytes.
 //
-// The classes register themselves the first time any window class is looked up; see
+// The classes are registered with the window core when the layer starts; see
 // RegisterControlClasses() at the end.
 #pragma once
 
@@ -260,9 +260,9 @@ constexpr UINT TB_GETBUTTONSIZE = 0x0400 + 58;
 
 namespace platform::controls {
 
-// Registers the classes above once per process (later calls return at once). The window
-// layer calls it before it looks a class name up, so CreateWindowExA knows "Button" and the
-// others without any set-up by the caller.
+// Registers the classes above once per process (later calls return at once). The layer's start
+// hands it to the window core, which runs it before its first class lookup, so CreateWindowExA
+// knows "Button" and the others without any set-up by the caller.
 void RegisterControlClasses();
 
 }  // namespace platform::controls

@@ -1,5 +1,5 @@
 // Registers the control classes once per process, as the platform's own classes are always
-// there. The window layer calls RegisterControlClasses() before looking a class name up.
+// there. The layer's start hands RegisterControlClasses() to the window core as a registrar.
 #include <mutex>
 
 #include "platform/controls/button.h"

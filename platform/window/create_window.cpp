@@ -37,6 +37,9 @@ using platform::Backend;
 HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu_or_id,
                      HINSTANCE instance, LPVOID param) {
+  // The display comes first: installing it starts the layer, whose parts register the classes
+  // that the lookup may be after.
+  Backend();
   std::shared_ptr<const WindowClass> cls = FindClass(class_name);
   if (!cls) return nullptr;
   std::shared_ptr<MessageQueue> queue = CurrentQueue();

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <vector>
 #include <strings.h>
 
-#include "platform/controls/controls.h"
 #include "platform/window/messages.h"
 #include "platform/window/user.h"
 #include "platform/window/window_tree.h"
@@ -32,12 +32,60 @@ ClassRegistry& Registry() {
   return *registry;
 }
 
+// Registrars handed in by the layers above. `started` counts those begun, `finished` those
+// done. A registrar runs outside `mutex` (it registers through RegisterClassExA, which takes
+// the registry's lock) but inside `running`, so that a lookup on another thread waits for the
+// classes instead of missing them; `running` is recursive because a registrar may look a class
+// up itself.
+struct Registrars {
+  std::mutex mutex;
+  std::recursive_mutex running;
+  std::vector<ClassRegistrar> all;
+  std::size_t started = 0;
+  std::size_t finished = 0;
+};
+
+Registrars& PendingRegistrars() {
+  static Registrars* registrars = new Registrars;
+  return *registrars;
+}
+
+bool AllFinished(Registrars& registrars) {
+  std::lock_guard lock(registrars.mutex);
+  return registrars.finished == registrars.all.size();
+}
+
+void RunNewRegistrars() {
+  Registrars& registrars = PendingRegistrars();
+  if (AllFinished(registrars)) return;
+  std::lock_guard running(registrars.running);
+  for (;;) {
+    ClassRegistrar next;
+    {
+      std::lock_guard lock(registrars.mutex);
+      if (registrars.started == registrars.all.size()) return;
+      next = registrars.all[registrars.started++];
+    }
+    next();
+    std::lock_guard lock(registrars.mutex);
+    ++registrars.finished;
+  }
+}
+
 }  // namespace
+
+void AddClassRegistrar(ClassRegistrar registrar) {
+  if (!registrar) return;
+  Registrars& registrars = PendingRegistrars();
+  std::lock_guard lock(registrars.mutex);
+  if (std::find(registrars.all.begin(), registrars.all.end(), registrar) == registrars.all.end()) {
+    registrars.all.push_back(registrar);
+  }
+}
 
 std::shared_ptr<const WindowClass> FindClass(LPCSTR name_or_atom) {
   if (!name_or_atom) return nullptr;
-  // The standard controls are always there, as the platform's own classes are.
-  platform::controls::RegisterControlClasses();
+  RunNewRegistrars();
   ClassRegistry& registry = Registry();
   std::lock_guard lock(registry.mutex);
   if (IS_INTRESOURCE(name_or_atom)) {

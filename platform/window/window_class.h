@@ -1,5 +1,10 @@
 // Registered window classes: the procedure, styles, brush and cursor that windows of a class
 // start with. Names compare without regard to case, as the platform's do.
+//
+// The core knows no class of its own. The parts of the layer above it (controls, dialogs) hand
+// it a registrar when the layer starts (platform/backend/layer_start.h); the core runs each
+// registrar once, before its next class lookup, so that their classes are always there, as the
+// platform's own classes are.
 #pragma once
 
 #include <memory>
@@ -23,6 +28,11 @@ struct WindowClass {
   HBRUSH background = nullptr;
   HICON small_icon = nullptr;
 };
+
+// A function that registers window classes (with RegisterClassExA). Adding the same function
+// again does nothing.
+using ClassRegistrar = void (*)();
+void AddClassRegistrar(ClassRegistrar registrar);
 
 // The class of that name (or atom, given as MAKEINTATOM), or nullptr.
 std::shared_ptr<const WindowClass> FindClass(LPCSTR name_or_atom);

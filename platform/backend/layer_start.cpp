@@ -1,0 +1,19 @@
+#include "platform/backend/layer_start.h"
+
+#include <mutex>
+
+#include "platform/controls/controls.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/window/window_class.h"
+
+namespace platform {
+
+void StartLayer() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    window::AddClassRegistrar(&controls::RegisterControlClasses);
+    window::AddClassRegistrar(&dialogs::RegisterDialogClasses);
+  });
+}
+
+}  // namespace platform
