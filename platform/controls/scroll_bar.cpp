@@ -12,17 +12,36 @@ namespace {
 
 constexpr int kMinThumb = 8;
 
-void Arrow(HDC dc, const RECT& r, bool up, bool pressed, int color) {
+// Which way an arrow button points.
+enum class Direction { Up, Down, Left, Right };
+
+void Arrow(HDC dc, const RECT& r, Direction direction, bool pressed, int color) {
   RECT face = r;
   ButtonFace(dc, &face, pressed ? ButtonLook::Pushed : ButtonLook::Raised, false);
   const int shift = pressed ? 1 : 0;
   const int cx = (r.left + r.right) / 2 + shift;
   const int cy = (r.top + r.bottom) / 2 + shift;
   for (int row = 0; row < 4; ++row) {
-    const int y = up ? cy - 2 + row : cy + 1 - row;
-    FillSys(dc, {cx - row, y, cx + row + 1, y + 1}, color);
+    switch (direction) {
+      case Direction::Up: FillSys(dc, {cx - row, cy - 2 + row, cx + row + 1, cy - 1 + row}, color); break;
+      case Direction::Down: FillSys(dc, {cx - row, cy + 1 - row, cx + row + 1, cy + 2 - row}, color); break;
+      case Direction::Left: FillSys(dc, {cx - 2 + row, cy - row, cx - 1 + row, cy + row + 1}, color); break;
+      case Direction::Right: FillSys(dc, {cx + 1 - row, cy - row, cx + 2 - row, cy + row + 1}, color); break;
+    }
   }
 }
+
+// Coordinates along the bar: y for a vertical bar, x for a horizontal one.
+struct Along {
+  bool horizontal;
+  LONG Start(const RECT& r) const { return horizontal ? r.left : r.top; }
+  LONG End(const RECT& r) const { return horizontal ? r.right : r.bottom; }
+  LONG Of(POINT p) const { return horizontal ? p.x : p.y; }
+  // A piece of `bar` from `start` to `end` along the bar, full width across it.
+  RECT Piece(const RECT& bar, LONG start, LONG end) const {
+    return horizontal ? RECT{start, bar.top, end, bar.bottom} : RECT{bar.left, start, bar.right, end};
+  }
+};
 
 }  // namespace
 
@@ -31,24 +50,28 @@ int ScrollBarWidth() {
   return width > 0 ? width : 16;
 }
 
-VScrollBar VScrollBar::LayOut(const RECT& bar, int total, int page, int position) {
+VScrollBar VScrollBar::LayOut(const RECT& bar, int total, int page, int position,
+                              ScrollOrientation orientation) {
   VScrollBar s;
   s.bar = bar;
   s.total = total;
   s.page = page;
   s.position = position;
-  const int width = bar.right - bar.left;
-  const int height = bar.bottom - bar.top;
-  const int arrow = std::min(width, height / 2);
-  s.up = {bar.left, bar.top, bar.right, bar.top + arrow};
-  s.down = {bar.left, bar.bottom - arrow, bar.right, bar.bottom};
-  s.track = {bar.left, s.up.bottom, bar.right, s.down.top};
-  const int track = s.track.bottom - s.track.top;
+  s.orientation = orientation;
+  const Along along{orientation == ScrollOrientation::Horizontal};
+  const int across = along.horizontal ? bar.bottom - bar.top : bar.right - bar.left;
+  const int length = along.End(bar) - along.Start(bar);
+  const int arrow = std::min(across, length / 2);
+  s.up = along.Piece(bar, along.Start(bar), along.Start(bar) + arrow);
+  s.down = along.Piece(bar, along.End(bar) - arrow, along.End(bar));
+  s.track = along.Piece(bar, along.End(s.up), along.Start(s.down));
+  const int track = along.End(s.track) - along.Start(s.track);
   if (total > page && page > 0 && track >= kMinThumb) {
-    const int length = std::max(kMinThumb, track * page / total);
+    const int thumb = std::max(kMinThumb, static_cast<int>(static_cast<long long>(track) * page / total));
     const int range = total - page;
-    const int top = s.track.top + (track - length) * std::min(position, range) / range;
-    s.thumb = {bar.left, top, bar.right, top + length};
+    const int start = along.Start(s.track) +
+                      static_cast<int>(static_cast<long long>(track - thumb) * std::min(position, range) / range);
+    s.thumb = along.Piece(bar, start, start + thumb);
   }
   return s;
 }
@@ -58,24 +81,28 @@ ScrollPart VScrollBar::HitTest(POINT p) const {
   if (PtInRect(&up, p)) return ScrollPart::LineUp;
   if (PtInRect(&down, p)) return ScrollPart::LineDown;
   if (IsRectEmpty(&thumb)) return ScrollPart::None;
-  if (p.y < thumb.top) return ScrollPart::PageUp;
-  if (p.y >= thumb.bottom) return ScrollPart::PageDown;
+  const Along along{orientation == ScrollOrientation::Horizontal};
+  if (along.Of(p) < along.Start(thumb)) return ScrollPart::PageUp;
+  if (along.Of(p) >= along.End(thumb)) return ScrollPart::PageDown;
   return ScrollPart::Thumb;
 }
 
-int VScrollBar::PositionForThumbTop(int thumb_top) const {
-  const int free = (track.bottom - track.top) - (thumb.bottom - thumb.top);
+int VScrollBar::PositionForThumbTop(int thumb_start) const {
+  const Along along{orientation == ScrollOrientation::Horizontal};
+  const int free = (along.End(track) - along.Start(track)) - (along.End(thumb) - along.Start(thumb));
   const int range = total - page;
   if (free <= 0 || range <= 0) return 0;
-  const int offset = std::clamp(thumb_top - track.top, 0, free);
-  return (offset * range + free / 2) / free;
+  const int offset = std::clamp(thumb_start - static_cast<int>(along.Start(track)), 0, free);
+  return static_cast<int>((static_cast<long long>(offset) * range + free / 2) / free);
 }
 
 void VScrollBar::Paint(HDC dc, ScrollPart pressed) const {
   const bool active = !IsRectEmpty(&thumb);
   const int arrow_color = active ? COLOR_BTNTEXT : COLOR_GRAYTEXT;
-  Arrow(dc, up, true, pressed == ScrollPart::LineUp, arrow_color);
-  Arrow(dc, down, false, pressed == ScrollPart::LineDown, arrow_color);
+  const bool horizontal = orientation == ScrollOrientation::Horizontal;
+  Arrow(dc, up, horizontal ? Direction::Left : Direction::Up, pressed == ScrollPart::LineUp, arrow_color);
+  Arrow(dc, down, horizontal ? Direction::Right : Direction::Down, pressed == ScrollPart::LineDown,
+        arrow_color);
   // The track is lighter than a button face: halfway between the face and white.
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
@@ -85,8 +112,13 @@ void VScrollBar::Paint(HDC dc, ScrollPart pressed) const {
   FillRect(dc, &track, track_brush);
   DeleteObject(track_brush);
   if (active) {
-    if (pressed == ScrollPart::PageUp) FillSys(dc, {track.left, track.top, track.right, thumb.top}, COLOR_3DDKSHADOW);
-    if (pressed == ScrollPart::PageDown) FillSys(dc, {track.left, thumb.bottom, track.right, track.bottom}, COLOR_3DDKSHADOW);
+    const Along along{horizontal};
+    if (pressed == ScrollPart::PageUp) {
+      FillSys(dc, along.Piece(track, along.Start(track), along.Start(thumb)), COLOR_3DDKSHADOW);
+    }
+    if (pressed == ScrollPart::PageDown) {
+      FillSys(dc, along.Piece(track, along.End(thumb), along.End(track)), COLOR_3DDKSHADOW);
+    }
     RECT face_rect = thumb;
     ButtonFace(dc, &face_rect, ButtonLook::Raised, false);
   }
