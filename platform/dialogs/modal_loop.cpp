@@ -8,7 +8,7 @@
 namespace platform::dialogs {
 namespace {
 
-void RunModalLoop(HWND dialog, DialogState& state) {
+void RunModalLoop(HWND dialog, DialogState& state, const PreTranslate& pre_translate) {
   MSG msg;
   while (!state.ended) {
     if (!IsWindow(dialog)) {
@@ -24,6 +24,7 @@ void RunModalLoop(HWND dialog, DialogState& state) {
       return;
     }
     if (got < 0) return;
+    if (pre_translate && pre_translate(msg)) continue;
     if (!IsDialogMessageA(dialog, &msg)) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
@@ -32,6 +33,29 @@ void RunModalLoop(HWND dialog, DialogState& state) {
 }
 
 }  // namespace
+
+INT_PTR RunModalDialog(HWND dialog, HWND owner, const PreTranslate& pre_translate) {
+  std::shared_ptr<DialogState> state = StateOf(dialog);
+  if (!state) return -1;
+  const bool disable_owner = owner && IsWindowEnabled(owner) && !state->ended;
+  if (disable_owner) EnableWindow(owner, FALSE);
+  if (!state->ended) {
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    UpdateWindow(dialog);
+  }
+  RunModalLoop(dialog, *state, pre_translate);
+
+  // The owner is enabled before the dialog goes, so that the activation can return to it.
+  if (disable_owner && IsWindow(owner)) EnableWindow(owner, TRUE);
+  if (IsWindow(dialog)) {
+    const bool was_active = GetActiveWindow() == dialog;
+    ShowWindow(dialog, SW_HIDE);
+    if (was_active && owner && IsWindow(owner)) SetActiveWindow(owner);
+    DestroyWindow(dialog);
+  }
+  return state->result;
+}
+
 }  // namespace platform::dialogs
 
 INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialog_template, HWND parent,
@@ -43,26 +67,7 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialog_templ
   HWND dialog =
       CreateDialogWindow(instance, *dialog_template, owner, proc, init_param, ShowWhen::Later);
   if (!dialog) return -1;
-  std::shared_ptr<DialogState> state = StateOf(dialog);
-  if (!state) return -1;
-
-  const bool disable_owner = owner && IsWindowEnabled(owner) && !state->ended;
-  if (disable_owner) EnableWindow(owner, FALSE);
-  if (!state->ended) {
-    ShowWindow(dialog, SW_SHOWNORMAL);
-    UpdateWindow(dialog);
-  }
-  RunModalLoop(dialog, *state);
-
-  // The owner is enabled before the dialog goes, so that the activation can return to it.
-  if (disable_owner && IsWindow(owner)) EnableWindow(owner, TRUE);
-  if (IsWindow(dialog)) {
-    const bool was_active = GetActiveWindow() == dialog;
-    ShowWindow(dialog, SW_HIDE);
-    if (was_active && owner && IsWindow(owner)) SetActiveWindow(owner);
-    DestroyWindow(dialog);
-  }
-  return state->result;
+  return RunModalDialog(dialog, owner, nullptr);
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
