@@ -8,4 +8,5 @@
 #include "platform/gdi/gdi.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/open_file_name.h"
 #include "platform/controls/controls.h"

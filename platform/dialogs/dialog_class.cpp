@@ -4,6 +4,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/dialogs/dialog_state.h"
+#include "platform/dialogs/file_view.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/messages.h"
 #include "platform/window/user.h"
@@ -146,6 +147,11 @@ bool EnsureDialogClass() {
     return RegisterClassExA(&wc) != 0 || GetClassInfoExA(nullptr, kDialogClassName, &wc);
   }();
   return registered;
+}
+
+void RegisterDialogClasses() {
+  EnsureDialogClass();
+  RegisterFileViewClass();
 }
 
 }  // namespace platform::dialogs

@@ -68,6 +68,14 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 // Dialog units to pixels with the dialog's font.
 BOOL MapDialogRect(HWND dialog, LPRECT rect);
 
+namespace platform::dialogs {
+
+// Registers the dialog manager's classes: "#32770" and the open-file dialog's file view
+// "SHELLDLL_DefView". The layer's start hands it to the window core.
+void RegisterDialogClasses();
+
+}  // namespace platform::dialogs
+
 // Controls by identifier.
 BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
 UINT GetDlgItemTextA(HWND dialog, int id, LPSTR buffer, int size);
