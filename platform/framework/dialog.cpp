@@ -16,17 +16,15 @@ namespace {
 
 thread_local CDialog* t_dialog_to_bind = nullptr;
 
-// The owner of a dialog without a parent: the application's main window, when it lives on
-// this thread.
-HWND DefaultOwner() {
+}  // namespace
+
+HWND CDialog::DefaultOwner() {
   CWinApp* app = AfxGetApp();
   if (!app || !app->m_pMainWnd) return nullptr;
   HWND main = app->m_pMainWnd->m_hWnd;
   if (!IsWindow(main) || GetWindowThreadProcessId(main, nullptr) != GetCurrentThreadId()) return nullptr;
   return main;
 }
-
-}  // namespace
 
 CDialog::BindScope::BindScope(CDialog* dialog) : previous_(t_dialog_to_bind) {
   t_dialog_to_bind = dialog;

@@ -45,6 +45,9 @@ class CDialog : public CWnd {
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
   LRESULT HandleInitDialog(WPARAM wparam, LPARAM lparam);
+  // The owner of a dialog without a parent: the application's main window, when it lives on
+  // this thread; else none.
+  static HWND DefaultOwner();
 
   const platform::dialogs::DialogTemplate* m_lpDialogTemplate = nullptr;
   CWnd* m_pParentWnd = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/framework/cstring.h"
 #include "platform/framework/dc.h"
 #include "platform/framework/dialog.h"
+#include "platform/framework/file_dialog.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/geometry.h"
 #include "platform/framework/message_map.h"
