@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/window/window_query.h"
 
 namespace open_dialog_test {
 namespace {
@@ -201,19 +200,6 @@ void TypeIntoNameField(HWND frame, std::string_view text) {
   SetFocus(edit);
   SendMessageA(edit, EM_SETSEL, 0, -1);
   platform::testing::TypeText(text);
-}
-
-void OpenDialogTest::SetUp() {
-  platform::testing::StartHeadless(1024, 768);
-  platform::testing::ClearMessageBoxes();
-}
-
-void OpenDialogTest::TearDown() {
-  for (HWND top : platform::window::TopLevelWindows()) {
-    if (GetWindowThreadProcessId(top, nullptr) == GetCurrentThreadId()) DestroyWindow(top);
-  }
-  platform::testing::PumpMessages();
-  platform::testing::ClearMessageBoxes();
 }
 
 }  // namespace open_dialog_test

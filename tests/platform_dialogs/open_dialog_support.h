@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialog_test_support.h"
 #include "platform/api.h"
 #include "platform/dialogs/file_view.h"
 #include "platform/testing/testing.h"
@@ -97,10 +98,7 @@ std::vector<std::string> ItemNames(HWND frame);
 std::string SelectedName(HWND frame);
 void TypeIntoNameField(HWND frame, std::string_view text);
 
-class OpenDialogTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-};
+// A headless screen for each test, message boxes forgotten before and after.
+using OpenDialogTest = dialogs_test::HeadlessTest;
 
 }  // namespace open_dialog_test
