@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <Magick++.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,10 +12,9 @@
 #include <vector>
 
 #include "../platform_x11/x_probe.h"
+#include "../support/program.h"
 #include "../support/test_display.h"
 #include "convert/magick_setup.h"
-
-extern char** environ;
 
 namespace {
 
@@ -39,74 +36,20 @@ std::string MakeTwoColourPng() {
   return path;
 }
 
-// A running vellumark-view with its standard error captured.
-class Program {
+using vellumark::testsupport::EnvironmentWithDisplay;
+
+// vellumark-view with its standard error captured.
+class Program : public vellumark::testsupport::Program {
  public:
-  Program(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    EXPECT_EQ(posix_spawn(&pid_, kProgram.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    errors_ = fds[0];
-  }
-  ~Program() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(errors_);
-  }
-
-  // The exit status once the program has ended, or -1 after `timeout_ms`.
-  int WaitForExit(int timeout_ms) {
-    const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (Clock::now() > end) return -1;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    exited_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  std::string Errors() {
-    std::string text;
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(errors_, buffer, sizeof buffer)) > 0) text.append(buffer, n);
-    return text;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int errors_ = -1;
-  bool exited_ = false;
+  Program(const std::vector<std::string>& args, const std::vector<std::string>& env)
+      : vellumark::testsupport::Program(kProgram, args, env) {}
 };
-
-std::vector<std::string> EnvironmentWith(const std::string& display) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.push_back(*e);
-  }
-  if (!display.empty()) env.push_back("DISPLAY=" + display);
-  return env;
-}
 
 TEST(ViewProgram, WithoutADisplayItSaysSoAndFails) {
   const std::string picture = MakeTwoColourPng();
   for (const std::string display : {"", ":4711"}) {
     SCOPED_TRACE(display);
-    Program view({picture}, EnvironmentWith(display));
+    Program view({picture}, EnvironmentWithDisplay(display));
     EXPECT_EQ(view.WaitForExit(10000), 1);
     EXPECT_NE(view.Errors().find("vellumark-view: cannot open display"), std::string::npos);
   }
@@ -115,17 +58,17 @@ TEST(ViewProgram, WithoutADisplayItSaysSoAndFails) {
 TEST(ViewProgram, ABadCommandLineOrFileIsRefused) {
   const std::string picture = MakeTwoColourPng();
   {
-    Program view({}, EnvironmentWith(""));
+    Program view({}, EnvironmentWithDisplay(""));
     EXPECT_EQ(view.WaitForExit(10000), 2);
     EXPECT_NE(view.Errors().find("usage: vellumark-view FILE [x y width height]"),
               std::string::npos);
   }
   {
-    Program view({picture, "1", "2", "three", "4"}, EnvironmentWith(""));
+    Program view({picture, "1", "2", "three", "4"}, EnvironmentWithDisplay(""));
     EXPECT_EQ(view.WaitForExit(10000), 2);
   }
   {
-    Program view({"/nonexistent/picture.png"}, EnvironmentWith(""));
+    Program view({"/nonexistent/picture.png"}, EnvironmentWithDisplay(""));
     EXPECT_EQ(view.WaitForExit(10000), 1);
     EXPECT_NE(view.Errors().find("vellumark-view: cannot open /nonexistent/picture.png"),
               std::string::npos);
@@ -136,7 +79,7 @@ TEST(ViewProgram, ShowsThePictureUntilTheCloseBoxEndsIt) {
   const std::string display = vellumark::testsupport::UseTestDisplay();
   ASSERT_FALSE(display.empty()) << "the xvfb fixture is not running";
   const std::string picture = MakeTwoColourPng();
-  Program view({picture, "40", "50", "300", "200"}, EnvironmentWith(display));
+  Program view({picture, "40", "50", "300", "200"}, EnvironmentWithDisplay(display));
 
   vellumark::x11test::XProbe probe;
   ASSERT_TRUE(probe.Ok());

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "controls_test_support.h"
-#include "reference_image.h"
+#include "tests/support/reference_image.h"
 
 namespace {
 
 using namespace controls_test;
+using vellumark::testsupport::MatchesReference;
+using vellumark::testsupport::OutputPath;
 using platform::testing::Pixels;
 
 void SetFont(HWND control) {
@@ -62,7 +64,7 @@ TEST(Look, ControlsMatchTheReferencePicture) {
   SendMessageA(preview, BM_SETCHECK, BST_CHECKED, 0);
   SetFocus(preview);
   Pump();
-  EXPECT_TRUE(MatchesReference(platform::testing::ReadWindowPixels(parent.hwnd()), "controls", 8));
+  EXPECT_TRUE(MatchesReference(platform::testing::ReadWindowPixels(parent.hwnd()), "platform_controls", "controls", 8));
 }
 
 // Every control in one window, with the combo box open, saved for a person to judge.

@@ -3,51 +3,28 @@
 // the manager makes.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
+#include <memory>
 
 #include "tests/platform_x11/x11_test_support.h"
+#include "tests/support/window_manager.h"
 
 namespace vellumark::x11test {
 namespace {
 
-// Runs openbox on the test display for the length of one test. Its process id also goes to the
-// fixture's state folder, so that stopping the fixture ends it should the test die first.
+// Runs openbox on the test display for the length of one test.
 class WindowManagerTest : public X11Test {
  protected:
   void SetUp() override {
     X11Test::SetUp();
     ASSERT_FALSE(probe_.WindowManagerRunning()) << "another window manager runs on the display";
-    pid_ = fork();
-    ASSERT_GE(pid_, 0);
-    if (pid_ == 0) {
-      const int null = open("/dev/null", O_RDWR);
-      dup2(null, STDIN_FILENO);
-      dup2(null, STDOUT_FILENO);
-      dup2(null, STDERR_FILENO);
-      execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    if (const char* state = std::getenv("VELLUMARK_XVFB_STATE")) {
-      std::ofstream(std::string(state) + "/wm.pid") << pid_ << "\n";
-    }
+    manager_ = std::make_unique<testsupport::WindowManager>();
+    ASSERT_TRUE(manager_->Started());
     ASSERT_TRUE(probe_.WaitForWindowManager(10000)) << "openbox did not start";
   }
 
   void TearDown() override {
     X11Test::TearDown();
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (const char* state = std::getenv("VELLUMARK_XVFB_STATE")) {
-      std::remove((std::string(state) + "/wm.pid").c_str());
-    }
+    manager_.reset();
     // The backend notices that the manager has gone before the next test starts.
     PumpUntil([] { return false; }, 200);
   }
@@ -89,7 +66,7 @@ class WindowManagerTest : public X11Test {
     EXPECT_EQ(geometry->rect.bottom, client.bottom);
   }
 
-  pid_t pid_ = -1;
+  std::unique_ptr<testsupport::WindowManager> manager_;
 };
 
 TEST_F(WindowManagerTest, FramedWindowKeepsItsClientAreaWhereTheProgramPutIt) {

@@ -1,4 +1,4 @@
-#include "reference_image.h"
+#include "tests/support/reference_image.h"
 
 #include <png.h>
 
@@ -7,13 +7,13 @@
 #include <vector>
 #include <sstream>
 
-namespace controls_test {
+namespace vellumark::testsupport {
 namespace {
 
 using platform::testing::Pixels;
 
-std::string ReferencePath(const std::string& name) {
-  return std::string(VELLUMARK_SOURCE_DIR) + "/tests/platform_controls/reference/" + name + ".png";
+std::string ReferencePath(const std::string& folder, const std::string& name) {
+  return std::string(VELLUMARK_SOURCE_DIR) + "/tests/" + folder + "/reference/" + name + ".png";
 }
 
 int Channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
@@ -65,9 +65,9 @@ Pixels ReadPng(const std::string& path) {
   return pixels;
 }
 
-::testing::AssertionResult MatchesReference(const Pixels& actual, const std::string& name,
-                                            int tolerance) {
-  const std::string reference = ReferencePath(name);
+::testing::AssertionResult MatchesReference(const Pixels& actual, const std::string& folder,
+                                            const std::string& name, int tolerance) {
+  const std::string reference = ReferencePath(folder, name);
   if (const char* update = std::getenv("VELLUMARK_UPDATE_REFERENCES"); update && *update == '1') {
     if (!platform::testing::SavePng(actual, reference)) {
       return ::testing::AssertionFailure() << "cannot write " << reference;
@@ -102,4 +102,4 @@ Pixels ReadPng(const std::string& path) {
   return ::testing::AssertionSuccess();
 }
 
-}  // namespace controls_test
+}  // namespace vellumark::testsupport
