@@ -1,0 +1,34 @@
+#include "app/main_window.h"
+
+#include <cstring>
+
+#include "app/instructions.h"
+
+BEGIN_MESSAGE_MAP(CMainWindow, CFrameWnd)
+  ON_WM_CREATE()
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CMainWindow::CMainWindow() {
+  Create(nullptr, "main", WS_OVERLAPPEDWINDOW, rectDefault, nullptr, nullptr, 0, nullptr);
+  m_banner = vellumark::kBannerText;
+}
+
+CMainWindow::~CMainWindow() = default;
+
+int CMainWindow::OnCreate(LPCREATESTRUCTA) {
+  // The frame class's own creation handling is left out: the window has no children to make.
+  return CWnd::Default() == -1 ? -1 : 0;
+}
+
+void CMainWindow::OnPaint() {
+  // The lines are drawn through a context for the whole client area, so every paint draws all of
+  // them, whatever part needed it; the base handling then validates that part.
+  CClientDC dc(this);
+  dc.TextOut(vellumark::kInstructionLeft, vellumark::kBannerTop, m_banner, m_banner.GetLength());
+  for (const vellumark::InstructionLine& line : vellumark::kInstructionLines) {
+    dc.TextOut(vellumark::kInstructionLeft, line.top, line.text,
+               static_cast<int>(std::strlen(line.text)));
+  }
+  CWnd::OnPaint();
+}

@@ -1,0 +1,24 @@
+// CMainWindow: the program's one window. It shows the instruction lines and runs the two
+// conversion commands, one per mouse button.
+#pragma once
+
+#include "platform/api.h"
+#include "platform/framework/framework.h"
+
+// The main window: a frame window titled "main" that paints seven lines of instructions at fixed
+// places. It is made with new and deletes itself when its window is destroyed.
+class CMainWindow : public CFrameWnd {
+ public:
+  // Creates the window (not yet shown), then stores the banner line.
+  CMainWindow();
+  ~CMainWindow() override;
+
+ protected:
+  int OnCreate(LPCREATESTRUCTA cs);
+  void OnPaint();
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CString m_banner;
+};

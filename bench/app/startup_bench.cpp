@@ -1,0 +1,125 @@
+// How soon vellumark shows its window: from the moment the process is started to the moment the
+// X server shows the main window mapped, and then its first line of text painted. The program is
+// started, looked at over a connection of our own, and closed, again and again.
+//
+//   app_startup_bench [--runs N]
+//
+// Uses $DISPLAY, or starts a private Xvfb when DISPLAY is not set (the figures then do not
+// include a window manager).
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/app/x_watch.h"
+#include "bench/support/process_usage.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Run {
+  double mapped_ms = -1;
+  double painted_ms = -1;
+  double cpu_ms = -1;  // the program's own CPU time by its first paint
+};
+
+// One start: spawn, watch until the banner line has ink, close through WM_DELETE_WINDOW.
+Run StartOnce(vellumark::bench::XWatch& watch, const char* program) {
+  Run run;
+  char* argv[] = {const_cast<char*>(program), nullptr};
+  pid_t pid = -1;
+  const auto start = Clock::now();
+  if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) return run;
+  const auto deadline = start + std::chrono::seconds(20);
+  unsigned long window = 0;
+  while (Clock::now() < deadline) {
+    if (!window) window = watch.FindViewableTopLevel("main");
+    if (window && run.mapped_ms < 0) run.mapped_ms = Ms(Clock::now() - start);
+    // The banner's cell: 10..400 across, 30..46 down in the client area.
+    if (window && watch.HasInk(window, 10, 30, 390, 16)) {
+      run.painted_ms = Ms(Clock::now() - start);
+      run.cpu_ms = vellumark::bench::CpuSecondsOf(pid) * 1000;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+  if (window) watch.SendDeleteWindow(window);
+  for (int i = 0; i < 1000 && waitpid(pid, nullptr, WNOHANG) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (waitpid(pid, nullptr, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  return run;
+}
+
+std::string LoadAverage() {
+  std::FILE* file = std::fopen("/proc/loadavg", "r");
+  char text[64] = "?";
+  if (file) {
+    if (!std::fgets(text, sizeof text, file)) text[0] = 0;
+    std::fclose(file);
+  }
+  std::string load(text);
+  return load.substr(0, load.find(' ', load.find(' ', load.find(' ') + 1) + 1));
+}
+
+void PrintRow(const char* what, std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  if (values.empty() || values.front() < 0) {
+    std::printf("%-34s did not happen\n", what);
+    return;
+  }
+  std::printf("%-34s median %6.1f ms   min %6.1f   p90 %6.1f   max %6.1f\n", what,
+              values[values.size() / 2], values.front(), values[values.size() * 9 / 10],
+              values.back());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 20;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+  }
+  if (!std::getenv("DISPLAY") && vellumark::bench::StartXvfb() < 0) {
+    std::fprintf(stderr, "app_startup_bench: cannot start Xvfb\n");
+    return 1;
+  }
+  vellumark::bench::XWatch watch;
+  if (!watch.Ok()) {
+    std::fprintf(stderr, "app_startup_bench: cannot open display %s\n", std::getenv("DISPLAY"));
+    return 1;
+  }
+  const char* program = VELLUMARK_BINARY_DIR "/app/vellumark";
+  StartOnce(watch, program);  // the first start pays for cold caches; it is not counted
+  std::vector<double> mapped, painted, cpu;
+  for (int i = 0; i < runs; ++i) {
+    const Run run = StartOnce(watch, program);
+    mapped.push_back(run.mapped_ms);
+    painted.push_back(run.painted_ms);
+    cpu.push_back(run.cpu_ms);
+  }
+  std::printf("vellumark start-up on %s, %d runs\n", std::getenv("DISPLAY"), runs);
+  PrintRow("process start to window mapped:", mapped);
+  PrintRow("process start to first paint:", painted);
+  // Wall-clock figures grow with whatever else the machine runs; the program's CPU does not.
+  PrintRow("its CPU time by then (1/100 s steps):", cpu);
+  std::printf("(load average now: %s)\n", LoadAverage().c_str());
+  return 0;
+}
