@@ -9,15 +9,37 @@ constexpr double kBlurSigma = 0.35;
 constexpr std::size_t kOutputWidth = 595;
 constexpr std::size_t kJpegQuality = 75;
 
+// Pixels stored as linear light (a PNG with gamma 1.0) are what a colour-managed viewer shows
+// brightened to the display's gamma; the gray reduction already does that, and colour must show
+// the same brightness. Gray stays one channel, colour becomes sRGB.
+void EncodeLinearLight(Magick::Image& image) {
+  switch (image.colorSpace()) {
+    case MagickCore::LinearGRAYColorspace:
+      image.colorSpace(Magick::GRAYColorspace);
+      break;
+    case Magick::RGBColorspace:
+      image.colorSpace(Magick::sRGBColorspace);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 void ApplyEps2Recipe(Magick::Image& image, ColourMode mode) {
+  // The writer reads the density per the source's unit; per centimetre, 85 would place the
+  // picture 2.54 times smaller. Sources that declare inches or nothing are left as they are.
+  if (image.resolutionUnits() == Magick::PixelsPerCentimeterResolution) {
+    image.resolutionUnits(Magick::PixelsPerInchResolution);
+  }
   image.density(Magick::Geometry("85x85"));
   // The geometry reader drops the blanks, so this is one page width with no height: the writer
   // then sets aside any page size or offset of the source and the box starts at 0 0.
   image.page(Magick::Geometry("1684  2380"));
   // Width alone ("595"): the height follows the aspect ratio; small pictures are enlarged too.
   image.scale(Magick::Geometry(kOutputWidth, 0, 0, 0, false, false));
+  EncodeLinearLight(image);
   if (mode == ColourMode::kGray) {
     image.quantizeColorSpace(Magick::GRAYColorspace);
     image.quantize(false);
@@ -25,6 +47,9 @@ void ApplyEps2Recipe(Magick::Image& image, ColourMode mode) {
   image.blur(kBlurRadius, kBlurSigma);
   image.compressType(Magick::JPEGCompression);
   image.quality(kJpegQuality);
+  // The writer prints a label (a TIFF page name, a PNG text chunk "label") as a caption above the
+  // picture and grows the box for it; the EPS holds the picture alone.
+  image.label("");
 }
 
 std::string EncodeEps2(Magick::Image& image) {

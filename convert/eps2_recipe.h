@@ -9,9 +9,10 @@
 
 namespace vellumark {
 
-// Runs the recipe's library calls on a valid image, in this order: density "85x85", page
-// "1684  2380", scale to 595 pixels wide (height by aspect ratio), for gray a quantization in
-// the gray colour space, blur radius 0.35 sigma 0.35, JPEG compression, quality 75.
+// Runs the recipe's library calls on a valid image, in this order: density "85x85" per inch,
+// page "1684  2380", scale to 595 pixels wide (height by aspect ratio), linear light encoded for
+// display, for gray a quantization in the gray colour space, blur radius 0.35 sigma 0.35, JPEG
+// compression, quality 75; then the label, which the writer would print, is cleared.
 // Library errors and warnings leave as Magick exceptions.
 void ApplyEps2Recipe(Magick::Image& image, ColourMode mode);
 

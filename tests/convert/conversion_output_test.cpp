@@ -1,9 +1,11 @@
 // What the written EPS holds: the recipe's result as ImageMagick's own command makes it, a
 // rendering close to the source, white where the source was transparent, the output name and
-// header whatever the source's name, and a clean replacement of an earlier output.
+// header whatever the source's name, a clean replacement of an earlier output, no label printed,
+// and linear light as a viewer shows it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <string>
 
 #include "convert/convert_to_eps2.h"
@@ -32,10 +34,15 @@ std::string ConvertOrFail(const std::string& source, ColourMode mode) {
 }
 
 // ImageMagick's command line running the same recipe; it gives the same file, title and date
-// aside. (The command's -page would also move the picture, so it is left out there.)
+// aside. (The command's -page would also move the picture, so it is left out there.) A source
+// with its resolution per centimetre is placed per inch, as ours is.
 std::string ConvertWithImageMagick(const std::string& source, ColourMode mode,
                                    const std::string& output) {
-  std::vector<std::string> argv{"convert", source, "-density", "85x85", "-scale", "595"};
+  std::vector<std::string> argv{"convert", source};
+  if (Magick::Image(source).resolutionUnits() == Magick::PixelsPerCentimeterResolution) {
+    argv.insert(argv.end(), {"-units", "PixelsPerInch"});
+  }
+  argv.insert(argv.end(), {"-density", "85x85", "-scale", "595"});
   if (mode == ColourMode::kGray) argv.insert(argv.end(), {"-quantize", "Gray", "-colors", "256"});
   argv.insert(argv.end(), {"-blur", "0.35x0.35", "-compress", "jpeg", "-quality", "75",
                            "eps2:" + output});
@@ -51,7 +58,12 @@ TEST_P(RecipeMatchesImageMagick, ByteForByteApartFromTitleAndDate) {
   const auto [file, mode] = GetParam();
   testing::TestFolder folder;
   const std::string source = folder / file;
-  ColourfulPicture(400, 300).write(source);
+  Magick::Image picture = ColourfulPicture(400, 300);
+  if (std::string(file).find("percm") != std::string::npos) {
+    picture.resolutionUnits(Magick::PixelsPerCentimeterResolution);
+    picture.density(Magick::Geometry("40x40"));
+  }
+  picture.write(source);
 
   const std::string ours = ReadWholeFile(ConvertOrFail(source, mode));
   const std::string theirs = ConvertWithImageMagick(source, mode, folder / "reference.eps");
@@ -61,7 +73,7 @@ TEST_P(RecipeMatchesImageMagick, ByteForByteApartFromTitleAndDate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, RecipeMatchesImageMagick,
-    ::testing::Combine(::testing::Values("picture.png", "picture.jpg"),
+    ::testing::Combine(::testing::Values("picture.png", "picture.jpg", "percm.png"),
                        ::testing::Values(ColourMode::kGray, ColourMode::kColour)),
     [](const auto& info) {
       std::string name = std::get<0>(info.param);
@@ -124,6 +136,67 @@ TEST(ConversionOutput, TransparentPartsRenderWhite) {
   const Rgb centre = testing::PixelAt(render, 297, 223);
   EXPECT_TRUE(centre.red > 200 && centre.green < 60 && centre.blue < 60);
 }
+
+// A label (a TIFF page name, a PNG text chunk "label") would be printed above the picture.
+class LabelledSources : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LabelledSources, GiveThePictureAloneAsWithoutTheLabel) {
+  testing::TestFolder folder;
+  const std::string extension = GetParam();
+  const std::string labelled = folder / ("labelled." + extension);
+  const std::string plain = folder / ("plain." + extension);
+  Magick::Image picture = ColourfulPicture(200, 150);
+  picture.write(plain);
+  picture.label("0 th. IFD");
+  picture.write(labelled);
+  ASSERT_EQ(Magick::Image(labelled).label(), "0 th. IFD") << "the fixture must carry its label";
+
+  const std::string with_label = ReadWholeFile(ConvertOrFail(labelled, ColourMode::kColour));
+  const std::string without = ReadWholeFile(ConvertOrFail(plain, ColourMode::kColour));
+  EXPECT_EQ(testing::BoundingBoxOf(with_label), (std::array<int, 4>{0, 0, 504, 378}));
+  EXPECT_TRUE(testing::WithoutTitleAndDate(with_label) == testing::WithoutTitleAndDate(without));
+  EXPECT_EQ(testing::Psnr(RenderEps(labelled + ".EPS2", kPixelDpi),
+                          RenderEps(plain + ".EPS2", kPixelDpi)),
+            INFINITY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, LabelledSources, ::testing::Values("tif", "png"));
+
+// A PNG with gamma 1.0 stores linear light; a colour-managed viewer shows its middle value 128
+// as 187 (0.5 light, encoded for the display).
+class LinearLightSources : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LinearLightSources, LookTheSameInGrayAndColourAsAViewerShowsThem) {
+  testing::TestFolder folder;
+  const std::string source = folder / "ramp.png";
+  Magick::Image ramp = testing::MakePicture(256, 8, [](std::size_t x, std::size_t) {
+    const auto v = static_cast<unsigned char>(x);
+    return Rgb{v, v, v};
+  });
+  ramp.defineValue("png", "exclude-chunks", "all");
+  ramp.defineValue("png", "color-type", GetParam());
+  const std::string gamma_one{"\x00\x01\x86\xA0", 4};  // 100000: gamma 1.0
+  testing::WriteWholeFile(
+      source, testing::WithPngChunk(testing::EncodedBytes(ramp, "PNG"), "gAMA", gamma_one));
+
+  const Magick::Image gray = RenderEps(ConvertOrFail(source, ColourMode::kGray), kPixelDpi);
+  const Magick::Image colour = RenderEps(ConvertOrFail(source, ColourMode::kColour), kPixelDpi);
+  // Column 128 of 256 is at 297.5 of 595; the JPEG data allows a step or two.
+  const Rgb middle_gray = testing::PixelAt(gray, 298, 10);
+  const Rgb middle_colour = testing::PixelAt(colour, 298, 10);
+  EXPECT_NEAR(middle_gray.red, 187, 2);
+  EXPECT_NEAR(middle_colour.red, 187, 2);
+  for (std::size_t x = 5; x < 595; x += 30) {
+    EXPECT_NEAR(testing::PixelAt(gray, x, 10).red, testing::PixelAt(colour, x, 10).red, 3)
+        << "at " << x;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourTypes, LinearLightSources,
+                         ::testing::Values("0", "2"),  // gray, truecolour
+                         [](const auto& info) {
+                           return std::string(info.param) == "0" ? "gray" : "truecolour";
+                         });
 
 TEST(ConversionOutput, SecondConversionReplacesTheFirstWithOrdinaryPermissions) {
   testing::TestFolder folder;

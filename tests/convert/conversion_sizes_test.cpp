@@ -22,15 +22,13 @@ struct SizeCase {
   std::function<void(const std::string& path)> make;
   std::size_t width, height;         // pixels written
   std::array<int, 4> bounding_box;   // points
+  std::size_t pages = 1;             // as the report counts them
 };
 
 void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
 
-// The writer places a pixel at 72 / density points; per centimetre the density 85 means 215.9
-// per inch.
-int Points(std::size_t pixels, double per_inch) {
-  return static_cast<int>(std::lround(pixels * 72.0 / per_inch));
-}
+// The writer places a pixel at 72 / density points, the density being 85 per inch.
+int Points(std::size_t pixels) { return static_cast<int>(std::lround(pixels * 72.0 / 85)); }
 
 void SaveWithUnits(Magick::Image picture, const std::string& path, Magick::ResolutionType units,
                    const char* density) {
@@ -48,22 +46,23 @@ const SizeCase kSizeCases[] = {
      595, 842, {0, 0, 504, 713}},
     {"picture_595_wide_keeps_its_size", "exact.png",
      [](const std::string& p) { ColourfulPicture(595, 300).write(p); },
-     595, 300, {0, 0, 504, Points(300, 85)}},
+     595, 300, {0, 0, 504, Points(300)}},
     {"jpeg_declaring_300_dpi_is_still_7_inches_wide", "dpi.jpg",
      [](const std::string& p) {
        SaveWithUnits(ColourfulPicture(400, 300), p, Magick::PixelsPerInchResolution, "300x300");
      },
      595, 446, {0, 0, 504, 378}},
-    {"resolution_per_centimetre_gives_198_points", "percm.png",
+    // A PNG stores its resolution per metre and is read per centimetre, as is a BMP's.
+    {"png_with_a_resolution_per_centimetre_is_still_7_inches_wide", "percm.png",
      [](const std::string& p) {
        SaveWithUnits(ColourfulPicture(300, 200), p, Magick::PixelsPerCentimeterResolution, "40x40");
      },
-     595, 397, {0, 0, 198, Points(397, 85 * 2.54)}},
-    {"bmp_with_a_resolution_is_read_per_centimetre", "res.bmp",
+     595, 397, {0, 0, 504, Points(397)}},
+    {"bmp_with_a_resolution_is_still_7_inches_wide", "res.bmp",
      [](const std::string& p) {
        SaveWithUnits(ColourfulPicture(300, 200), p, Magick::PixelsPerInchResolution, "72x72");
      },
-     595, 397, {0, 0, 198, Points(397, 85 * 2.54)}},
+     595, 397, {0, 0, 504, Points(397)}},
     {"own_page_size_and_offset_are_set_aside", "offset.png",
      [](const std::string& p) {
        Magick::Image picture = ColourfulPicture(200, 150);
@@ -77,7 +76,7 @@ const SizeCase kSizeCases[] = {
                                         SolidPicture(400, 100, {0, 0, 255})};
        Magick::writeImages(pages.begin(), pages.end(), p);
      },
-     595, 446, {0, 0, 504, 378}},
+     595, 446, {0, 0, 504, 378}, 2},
 };
 
 class ConversionSizes : public ::testing::TestWithParam<SizeCase> {};
@@ -93,6 +92,7 @@ TEST_P(ConversionSizes, ScalesTo595WideAndPlacesTheBoxAtTheOrigin) {
   EXPECT_EQ(report.code, 0);
   EXPECT_EQ(report.width, c.width);
   EXPECT_EQ(report.height, c.height);
+  EXPECT_EQ(report.pages, c.pages);
 
   const auto box = testing::BoundingBoxOf(testing::ReadWholeFile(source + ".EPS2"));
   ASSERT_TRUE(box.has_value());

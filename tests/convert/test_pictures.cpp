@@ -52,6 +52,34 @@ Magick::Image SolidPicture(std::size_t width, std::size_t height, Rgb colour) {
   return MakePicture(width, height, [=](std::size_t, std::size_t) { return colour; });
 }
 
+std::string EncodedBytes(Magick::Image picture, const std::string& format) {
+  Magick::Blob blob;
+  picture.magick(format);
+  picture.write(&blob);
+  return std::string(static_cast<const char*>(blob.data()), blob.length());
+}
+
+std::uint32_t Crc32(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+std::string WithPngChunk(const std::string& png, const std::string& type, const std::string& data) {
+  auto big_endian = [](std::uint32_t value) {
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(value >> (24 - 8 * i));
+    return bytes;
+  };
+  const std::size_t after_header = 8 + 12 + 13;  // signature, then the IHDR chunk
+  const std::string chunk = big_endian(static_cast<std::uint32_t>(data.size())) + type + data +
+                            big_endian(Crc32(type + data));
+  return png.substr(0, after_header) + chunk + png.substr(after_header);
+}
+
 void SavePicture(Magick::Image picture, const std::string& path) { picture.write(path); }
 
 Magick::Image RenderWithGhostscript(const std::string& path, double dpi,

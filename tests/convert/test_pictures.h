@@ -3,6 +3,7 @@
 
 #include <Magick++.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,15 @@ Magick::Image ColourfulPicture(std::size_t width, std::size_t height);
 
 // A picture of one colour.
 Magick::Image SolidPicture(std::size_t width, std::size_t height, Rgb colour);
+
+// The bytes the picture has when written in `format` ("PNG", "JPEG", ...).
+std::string EncodedBytes(Magick::Image picture, const std::string& format);
+
+// The CRC-32 that PNG chunks carry.
+std::uint32_t Crc32(const std::string& bytes);
+
+// A PNG's bytes with one more chunk, with its checksum, right after the header chunk.
+std::string WithPngChunk(const std::string& png, const std::string& type, const std::string& data);
 
 // Saves in the format the file name's ending selects.
 void SavePicture(Magick::Image picture, const std::string& path);
