@@ -50,9 +50,6 @@ int main(int argc, char** argv) {
   callbacks.on_report = [&](std::size_t index, const ConversionReport& report) {
     const std::string& source = options.files[index];
     progress.Clear();
-    if (!report.warning.empty() && report.written()) {
-      std::fputs(CliWarningLine(source, report).c_str(), stderr);
-    }
     if (report.written()) {
       std::fputs(CliResultLine(report).c_str(), stdout);
       if (!report.pdf_path.empty()) std::fputs(CliPdfResultLine(report).c_str(), stdout);

@@ -49,10 +49,13 @@ std::string CliUsageErrorText(const std::string& error) {
 
 std::string CliResultLine(const ConversionReport& report) {
   const BoundingBox& box = report.bounding_box;
-  return Printable(report.output_path) + ": " + std::to_string(report.width) + " x " +
-         std::to_string(report.height) + " pixels, bounding box " + std::to_string(box.left) +
-         " " + std::to_string(box.bottom) + " " + std::to_string(box.right) + " " +
-         std::to_string(box.top) + " points\n";
+  const std::string notes = ExplainResult(report);
+  return Printable(report.output_path + ": " + std::to_string(report.width) + " x " +
+                   std::to_string(report.height) + " pixels, bounding box " +
+                   std::to_string(box.left) + " " + std::to_string(box.bottom) + " " +
+                   std::to_string(box.right) + " " + std::to_string(box.top) + " points" +
+                   (notes.empty() ? "" : " (" + notes + ")")) +
+         "\n";
 }
 
 std::string CliPdfResultLine(const ConversionReport& report) {
@@ -63,11 +66,7 @@ std::string CliPdfResultLine(const ConversionReport& report) {
 }
 
 std::string CliFailureLine(const std::string& source, const ConversionReport& report) {
-  return Printable(std::string(kCliName) + ": " + source + ": " + ExplainFailure(report)) + "\n";
-}
-
-std::string CliWarningLine(const std::string& source, const ConversionReport& report) {
-  return Printable(std::string(kCliName) + ": " + source + ": warning: " + report.warning) + "\n";
+  return Printable(std::string(kCliName) + ": " + source + ": " + ExplainResult(report)) + "\n";
 }
 
 }  // namespace vellumark

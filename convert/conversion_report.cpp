@@ -17,6 +17,8 @@ std::string ExplainFailure(const ConversionReport& report) {
       return "";
     case ConversionOutcome::kNoPicture:
       return WithDetail("no picture in this file", report.detail);
+    case ConversionOutcome::kDamaged:
+      return WithDetail("damaged or unreadable picture", report.detail);
     case ConversionOutcome::kTooLarge:
       return WithDetail("too large", report.detail);
     case ConversionOutcome::kMissing:
@@ -37,6 +39,20 @@ std::string ExplainFailure(const ConversionReport& report) {
       return WithDetail("cannot make the PDF copy", report.detail);
   }
   return report.detail;
+}
+
+std::string ExplainResult(const ConversionReport& report) {
+  if (!report.written()) return ExplainFailure(report);
+  std::string notes;
+  auto add = [&](const std::string& note) {
+    if (!notes.empty()) notes += "; ";
+    notes += note;
+  };
+  if (report.pages > 1) add("first of " + std::to_string(report.pages) + " pages");
+  if (!report.damage.empty()) {
+    add("damaged picture, converted as far as it could be read: " + report.damage);
+  }
+  return notes;
 }
 
 }  // namespace vellumark

@@ -15,12 +15,15 @@ enum class PdfOutput { kNone, kBesideEps };
 // What happened to one source file.
 enum class ConversionOutcome {
   kWritten,        // the EPS was written, and the PDF copy when asked for (code 0)
-  kNoPicture,      // the library loaded no pixels; nothing written (code 0)
+  kNoPicture,      // not a picture at all (a colour profile, an empty file); nothing written (code 0)
+  kDamaged,        // the library could not decode the picture in the file; nothing written
+                   // (code 0 when it loaded nothing, -2 when it reported an error)
   kTooLarge,       // over the library's resource limits; nothing written (code 0 or -2)
   kMissing,        // the source does not exist (code -1)
   kUnreadable,     // the source exists but cannot be opened for reading (code -1)
   kIsFolder,       // the source is a folder (code -1)
-  kNotAPicture,    // the library could not read the source as a picture (code -2)
+  kNotAPicture,    // no reader of the library takes this file, or reading its kind is turned off
+                   // for safety (code -2)
   kLibraryFailed,  // the library failed after reading, while processing or encoding (code -2)
   kWriteFailed,    // an output could not be saved; an earlier one is untouched (code -3)
   kPdfFailed,      // the PDF copy could not be made; nothing was written (code -2)
@@ -43,6 +46,9 @@ struct ConversionReport {
   std::string unsaved_path;  // the output that could not be saved, when not output_path
   std::string detail;        // the reason behind a failure: system error text or library message
   std::string warning;       // a warning the library gave while reading; the conversion went on
+  std::string damage;        // when the source is damaged but a picture was loaded from it (a JPEG
+                             // cut short), the library's reason, fit to show to people
+  std::size_t pages = 1;     // pages or frames in the source; only the first is converted
   std::size_t width = 0;     // pixel size of the written picture
   std::size_t height = 0;
   BoundingBox bounding_box;  // as written into the EPS header
@@ -50,8 +56,16 @@ struct ConversionReport {
   bool written() const { return outcome == ConversionOutcome::kWritten; }
 };
 
-// One line of plain language for a person: "does not exist", "is a folder",
-// "not a picture ImageMagick can read: ...", "cannot write the output ...: ...".
+// What a person is told about one conversion, in plain language and the same words wherever it
+// is shown (the command line's result and error lines, the desktop program's message boxes).
+// For a failure, why nothing was written: "does not exist", "is a folder",
+// "damaged or unreadable picture: ...", "no picture in this file", "cannot write the output ...".
+// For a written file, what its reader should know, or "" when there is nothing to say:
+// "first of 3 pages", "damaged picture, converted as far as it could be read: ...", or both
+// separated by "; ".
+std::string ExplainResult(const ConversionReport& report);
+
+// The failure half of ExplainResult: "" for a written file.
 std::string ExplainFailure(const ConversionReport& report);
 
 }  // namespace vellumark

@@ -14,6 +14,7 @@
 #include "convert/pdf_copy.h"
 #include "convert/safe_file_writer.h"
 #include "convert/source_check.h"
+#include "convert/source_format.h"
 #include "convert/source_picture.h"
 
 namespace vellumark {
@@ -44,14 +45,26 @@ bool PassesOpenTest(const std::string& path, ConversionReport& report) {
   return false;
 }
 
-// A library error about its resource limits is reported as "too large", others by stage.
+template <typename Kind>
+bool Is(const Magick::Exception& error) {
+  return dynamic_cast<const Kind*>(&error) != nullptr;
+}
+
+// A library error about its resource limits is reported as "too large". One from the read says
+// that no reader takes the file, or that the reader found the file damaged; later ones are
+// failures of the conversion itself.
 ConversionOutcome LibraryFailureOutcome(const Magick::Exception& error, bool picture_read) {
-  if (dynamic_cast<const Magick::ErrorResourceLimit*>(&error) != nullptr ||
-      dynamic_cast<const Magick::ErrorCache*>(&error) != nullptr ||
+  if (Is<Magick::ErrorResourceLimit>(error) || Is<Magick::ErrorCache>(error) ||
       std::string(error.what()).find("exceeds limit") != std::string::npos) {
     return ConversionOutcome::kTooLarge;
   }
-  return picture_read ? ConversionOutcome::kLibraryFailed : ConversionOutcome::kNotAPicture;
+  if (picture_read) return ConversionOutcome::kLibraryFailed;
+  if (Is<Magick::ErrorMissingDelegate>(error) || Is<Magick::ErrorPolicy>(error) ||
+      Is<Magick::ErrorOption>(error) || Is<Magick::ErrorBlob>(error) ||
+      Is<Magick::ErrorFileOpen>(error)) {
+    return ConversionOutcome::kNotAPicture;
+  }
+  return ConversionOutcome::kDamaged;
 }
 
 // Saves the EPS, then the PDF copy when there is one. A failure reports the file that failed;
@@ -68,14 +81,27 @@ void SaveOutputs(const std::string& eps, const PdfCopy* pdf, ConversionReport& r
 // Everything after the open test: read, recipe, encode, save. Library exceptions pass through.
 void ConvertReadable(const std::string& path, ColourMode mode, PdfOutput pdf_output,
                      ConversionReport& report, bool& picture_read) {
+  const SourceFormat format = IdentifySourceFormat(path);
+  if (format.kind == SourceKind::kNoPicture) {
+    Fail(report, ConversionOutcome::kNoPicture, kConvertOk, format.detail);
+    return;
+  }
+  if (format.kind == SourceKind::kRefused) {
+    Fail(report, ConversionOutcome::kNotAPicture, kConvertLibraryError, format.detail);
+    return;
+  }
+
   Magick::Image image;
-  report.warning = ReadSourcePicture(image, path);
+  const SourceRead read = ReadSourcePicture(image, path);
+  report.warning = read.warning;
   picture_read = true;
   if (!image.isValid()) {
-    EmptyPictureReason reason = ExplainEmptyPicture(path, report.warning);
+    EmptyPictureReason reason = ExplainEmptyPicture(path, read.warning);
     Fail(report, reason.outcome, kConvertOk, std::move(reason.detail));
     return;
   }
+  if (read.damaged) report.damage = read.warning.empty() ? "corrupt data" : read.warning;
+  if (format.may_hold_pages) report.pages = CountPages(path);
   FlattenOnWhite(image);
   ApplyEps2Recipe(image, mode);
   std::string eps = EncodeEps2(image);

@@ -2,14 +2,17 @@
 
 #include <Magick++.h>
 
-#include <array>
 #include <cstdint>
-#include <fstream>
 #include <optional>
+
+#include "convert/png_check.h"
 
 namespace vellumark {
 
 namespace {
+
+// What Magick++ itself says when a reader returned nothing and gave no reason.
+constexpr const char* kNothingLoaded = "No image was loaded";
 
 struct PictureSize {
   std::uint64_t width = 0;
@@ -29,27 +32,13 @@ std::optional<PictureSize> PingSize(const std::string& path) {
   return std::nullopt;
 }
 
-// The PNG reader refuses an oversized picture before the ping can see its size, so its header
-// is read here: the eight-byte signature, then the IHDR chunk with the width and height.
-std::optional<PictureSize> PngHeaderSize(const std::string& path) {
-  std::array<unsigned char, 24> head{};
-  std::ifstream file(path, std::ios::binary);
-  if (!file.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
-  static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (!std::equal(kSignature.begin(), kSignature.end(), head.begin())) return std::nullopt;
-  if (head[12] != 'I' || head[13] != 'H' || head[14] != 'D' || head[15] != 'R') return std::nullopt;
-  auto big_endian = [&](std::size_t at) {
-    return (std::uint64_t{head[at]} << 24) | (std::uint64_t{head[at + 1]} << 16) |
-           (std::uint64_t{head[at + 2]} << 8) | std::uint64_t{head[at + 3]};
-  };
-  return PictureSize{big_endian(16), big_endian(20)};
-}
-
 }  // namespace
 
 EmptyPictureReason ExplainEmptyPicture(const std::string& path, const std::string& warning) {
+  // The PNG reader refuses an oversized or damaged picture before the ping can see its size.
+  const PngCheck png = CheckPngFile(path);
   std::optional<PictureSize> size = PingSize(path);
-  if (!size) size = PngHeaderSize(path);
+  if (!size && png.has_size) size = PictureSize{png.width, png.height};
 
   const std::uint64_t max_width = Magick::ResourceLimits::width();
   const std::uint64_t max_height = Magick::ResourceLimits::height();
@@ -62,7 +51,8 @@ EmptyPictureReason ExplainEmptyPicture(const std::string& path, const std::strin
                 std::to_string(max_height) + " pixels and " + std::to_string(max_area / 1000000) +
                 " megapixels"};
   }
-  return {ConversionOutcome::kNoPicture, warning};
+  if (!png.damage.empty()) return {ConversionOutcome::kDamaged, png.damage};
+  return {ConversionOutcome::kDamaged, warning.rfind(kNothingLoaded, 0) == 0 ? "" : warning};
 }
 
 }  // namespace vellumark

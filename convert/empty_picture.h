@@ -1,4 +1,4 @@
-// Says why the library loaded no pixels from a file: over its limits, or nothing to load.
+// Says why the library loaded no pixels from a file: over its limits, or damaged.
 #pragma once
 
 #include <string>
@@ -8,14 +8,15 @@
 namespace vellumark {
 
 struct EmptyPictureReason {
-  ConversionOutcome outcome = ConversionOutcome::kNoPicture;  // kTooLarge or kNoPicture
+  ConversionOutcome outcome = ConversionOutcome::kDamaged;  // kTooLarge or kDamaged
   std::string detail;
 };
 
-// Called when a read produced an empty image. Some readers (PNG among them) give up silently on
-// a picture over the resource limits, so the declared size is looked up without decoding and
-// compared with the limits. `warning` is the library's text from the read, used when the size
-// is within the limits or cannot be found.
+// Called when a read of a picture format produced an empty image. Some readers (PNG among them)
+// give up silently, on a picture over the resource limits and on a damaged one alike, so the
+// declared size is looked up without decoding and compared with the limits, and a PNG's chunks
+// are checked for the damage. `warning` is the library's text from the read, the reason given
+// when it says more than that nothing was loaded.
 EmptyPictureReason ExplainEmptyPicture(const std::string& path, const std::string& warning);
 
 }  // namespace vellumark

@@ -2,7 +2,35 @@
 
 #include <Magick++.h>
 
+#include <array>
+#include <string_view>
+
 namespace vellumark {
+
+namespace {
+
+// Phrases that open advice meant for the author of the writing program, not for its user.
+constexpr std::array<std::string_view, 3> kDeveloperAdvice{
+    ", please convert", " and notify vendor", "; please notify"};
+
+void TrimEnd(std::string& text) {
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ' || text.back() == ',')) {
+    text.pop_back();
+  }
+}
+
+// The library quotes a format's name ("`PS'"), which stays, or else a file name or the name of a
+// function of the decoding library that complained ("`TIFFFetchDirectory'"), which says nothing
+// to a person. Format names are capitals and digits.
+bool IsDeveloperName(std::string_view name) {
+  if (name.empty()) return true;
+  for (char c : name) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::string CleanLibraryMessage(const std::string& what) {
   std::string text = what;
@@ -20,7 +48,23 @@ std::string CleanLibraryMessage(const std::string& what) {
     const std::string tail = text.substr(at + 3);
     if (tail.rfind("error/", 0) == 0 || tail.rfind("warning/", 0) == 0) text.erase(at);
   }
-  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  TrimEnd(text);
+
+  // The name the library quotes at the end: "improper image header `scan.png'".
+  if (!text.empty() && text.back() == '\'') {
+    const std::size_t open = text.rfind('`');
+    if (open != std::string::npos &&
+        IsDeveloperName(std::string_view(text).substr(open + 1, text.size() - open - 2))) {
+      text.erase(open);
+      TrimEnd(text);
+    }
+  }
+
+  for (std::string_view advice : kDeveloperAdvice) {
+    const std::size_t found = text.find(advice);
+    if (found != std::string::npos) text.erase(found);
+  }
+  TrimEnd(text);
   return text;
 }
 

@@ -5,8 +5,12 @@
 
 namespace vellumark {
 
-// Drops the program-name prefix and the source location ("@ error/png.c/ReadPNGImage/4115")
-// that the library adds, keeping the reason: "improper image header `scan.png'".
+// Drops what only a developer can use from a library message and keeps the reason:
+// the program-name prefix, the source location ("@ error/png.c/ReadPNGImage/4115"), a trailing
+// quoted file name or library function ("`scan.png'", "`TIFFFetchDirectory'"), and advice meant
+// for programmers ("... and notify vendor of writing software"). "improper image header `scan.png'
+// @ error/png.c/ReadPNGImage/4115" gives "improper image header". Quoted names of formats
+// ("`PS'") stay.
 std::string CleanLibraryMessage(const std::string& what);
 
 }  // namespace vellumark

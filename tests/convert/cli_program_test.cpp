@@ -41,7 +41,7 @@ TEST(CliProgram, BatchWithBadFilesConvertsTheRestAndExitsWithOne) {
                          other + ".EPS2: 595 x 842 pixels, bounding box 0 0 504 713 points\n");
   EXPECT_TRUE(Contains(run.err, "vellumark-convert: " + folder / "missing.png" + ": does not exist\n"));
   EXPECT_TRUE(Contains(run.err, "vellumark-convert: " + folder / "notes.png" +
-                                    ": not a picture ImageMagick can read: "));
+                                    ": damaged or unreadable picture: improper image header\n"));
   EXPECT_TRUE(Contains(run.err, "vellumark-convert: " + folder / "album.png" + ": is a folder\n"));
   EXPECT_FALSE(Contains(run.err, " of 5")) << "no progress line when not on a terminal";
   EXPECT_TRUE(FileExists(good + ".EPS2"));
@@ -74,16 +74,36 @@ TEST(CliProgram, PdfCopyGetsALineOfItsOwn) {
 TEST(CliProgram, PictureWithoutPixelsIsAFailureNotASuccess) {
   testing::TestFolder folder;
   const std::string cut = folder / "cut.png";
-  Magick::Blob blob;
-  Magick::Image picture = testing::ColourfulPicture(300, 200);
-  picture.magick("PNG");
-  picture.write(&blob);
-  WriteWholeFile(cut, std::string(static_cast<const char*>(blob.data()), 100));
+  const std::string profile = folder / "screen.icc";
+  WriteWholeFile(cut, testing::EncodedBytes(testing::ColourfulPicture(300, 200), "PNG").substr(0, 100));
+  WriteWholeFile(profile, std::string(600, '\x11'));
 
-  const ProgramResult run = RunProgram({kProgram, cut});
+  const ProgramResult run = RunProgram({kProgram, cut, profile});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_TRUE(Contains(run.err, cut + ": no picture in this file")) << run.err;
+  EXPECT_EQ(run.err, "vellumark-convert: " + cut +
+                         ": damaged or unreadable picture: the file ends early\n"
+                         "vellumark-convert: " + profile +
+                         ": no picture in this file: ICC Color Profile\n");
+}
+
+TEST(CliProgram, ResultLinesSayWhatWasLeftOut) {
+  testing::TestFolder folder;
+  const std::string scan = folder / "scan.tif";
+  const std::string cut = folder / "cut.jpg";
+  std::vector<Magick::Image> pages(3, testing::ColourfulPicture(200, 150));
+  Magick::writeImages(pages.begin(), pages.end(), scan);
+  const std::string jpeg = testing::EncodedBytes(testing::ColourfulPicture(200, 150), "JPEG");
+  WriteWholeFile(cut, jpeg.substr(0, jpeg.size() / 2));
+
+  const ProgramResult run = RunProgram({kProgram, scan, cut});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, scan + ".EPS2: 595 x 446 pixels, bounding box 0 0 504 378 points"
+                            " (first of 3 pages)\n" +
+                         cut + ".EPS2: 595 x 446 pixels, bounding box 0 0 504 378 points"
+                               " (damaged picture, converted as far as it could be read:"
+                               " Premature end of JPEG file)\n");
+  EXPECT_EQ(run.err, "");
 }
 
 TEST(CliProgram, HelpVersionAndUsageErrors) {
