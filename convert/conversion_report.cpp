@@ -49,8 +49,8 @@ std::string ExplainResult(const ConversionReport& report) {
     notes += note;
   };
   if (report.pages > 1) add("first of " + std::to_string(report.pages) + " pages");
-  if (!report.damage.empty()) {
-    add("damaged picture, converted as far as it could be read: " + report.damage);
+  if (!report.warning.empty()) {
+    add("damaged picture, converted as far as it could be read: " + report.warning);
   }
   return notes;
 }

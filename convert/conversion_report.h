@@ -45,9 +45,9 @@ struct ConversionReport {
   std::string pdf_path;      // the source path with ".pdf" appended, when a PDF copy was asked for
   std::string unsaved_path;  // the output that could not be saved, when not output_path
   std::string detail;        // the reason behind a failure: system error text or library message
-  std::string warning;       // a warning the library gave while reading; the conversion went on
-  std::string damage;        // when the source is damaged but a picture was loaded from it (a JPEG
-                             // cut short), the library's reason, fit to show to people
+  std::string warning;       // when the library found the source damaged but a picture loaded from
+                             // it (a JPEG cut short), its reason, fit to show to people; warnings
+                             // about harmless quirks of a file are not kept
   std::size_t pages = 1;     // pages or frames in the source; only the first is converted
   std::size_t width = 0;     // pixel size of the written picture
   std::size_t height = 0;

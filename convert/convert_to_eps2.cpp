@@ -93,14 +93,13 @@ void ConvertReadable(const std::string& path, ColourMode mode, PdfOutput pdf_out
 
   Magick::Image image;
   const SourceRead read = ReadSourcePicture(image, path);
-  report.warning = read.warning;
   picture_read = true;
   if (!image.isValid()) {
     EmptyPictureReason reason = ExplainEmptyPicture(path, read.warning);
     Fail(report, reason.outcome, kConvertOk, std::move(reason.detail));
     return;
   }
-  if (read.damaged) report.damage = read.warning.empty() ? "corrupt data" : read.warning;
+  if (read.damaged) report.warning = read.warning.empty() ? "corrupt data" : read.warning;
   if (format.may_hold_pages) report.pages = CountPages(path);
   FlattenOnWhite(image);
   ApplyEps2Recipe(image, mode);
