@@ -39,8 +39,9 @@ inline double CpuSecondsOf(pid_t pid) {
   return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// Starts Xvfb on a display number it picks itself and points DISPLAY at it; -1 on failure.
-inline pid_t StartXvfb() {
+// Starts Xvfb with a screen of `screen` (width x height x depth) on a display number it picks
+// itself and points DISPLAY at it; -1 on failure. The server ends when the calling thread does.
+inline pid_t StartXvfb(const char* screen = "1280x1024x24") {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   const pid_t pid = fork();
@@ -51,8 +52,8 @@ inline pid_t StartXvfb() {
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
     const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-           "1280x1024x24", static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen,
+           static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
