@@ -26,8 +26,10 @@ DialogTemplate OpenDialog::FrameTemplate(const OPENFILENAMEA& ofn) {
        .place = {8, 12, 64, 16}},
       {.class_name = WC_COMBOBOXA, .id = cmb2, .style = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
        .place = {76, 8, 300, 300}},
+      // Room for Back, Up and two added buttons. No wider: on a 640 × 480 screen the previewing
+      // dialog's check box starts 80 pixels to the right of the toolbar's left edge.
       {.class_name = TOOLBARCLASSNAMEA, .id = ctl1,
-       .style = CCS_NORESIZE | CCS_NODIVIDER | TBSTYLE_FLAT, .place = {384, 7, 148, 24}},
+       .style = CCS_NORESIZE | CCS_NODIVIDER | TBSTYLE_FLAT, .place = {384, 7, 80, 24}},
       {.class_name = WC_LISTBOXA, .id = lst1, .style = LBS_NOTIFY | WS_VSCROLL | WS_BORDER,
        .place = {8, kListTop, kClientWidth - 16, kListHeight}, .hidden = true},
       {.class_name = kFileViewClassName, .id = lst2, .style = WS_TABSTOP,
