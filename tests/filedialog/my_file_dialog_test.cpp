@@ -34,6 +34,27 @@ bool Contains(const RECT& outer, const RECT& inner) {
          inner.bottom <= outer.bottom;
 }
 
+// Every standard control lies on the frame's client area, clear of the pane and the check box.
+void ExpectControlsUsable(HWND frame, const std::string& screen) {
+  const RECT check = InFrame(frame, kPreviewCheckId);
+  const RECT pane = InFrame(frame, kPreviewPaneId);
+  RECT client{};
+  GetClientRect(frame, &client);
+  for (const int id : {stc4, cmb2, ctl1, lst2, stc3, edt1, stc2, cmb1, IDOK, IDCANCEL}) {
+    const RECT r = InFrame(frame, id);
+    EXPECT_TRUE(Contains(client, r)) << screen << ": " << id << " at " << Describe(r);
+    EXPECT_FALSE(Overlap(r, pane)) << screen << ": " << id << " at " << Describe(r);
+    EXPECT_FALSE(Overlap(r, check)) << screen << ": " << id << " at " << Describe(r);
+  }
+  // The view button is whole on its toolbar.
+  HWND toolbar = GetDlgItem(frame, ctl1);
+  RECT button{}, bar{};
+  const auto last = SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0) - 1;
+  SendMessageA(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(last), reinterpret_cast<LPARAM>(&button));
+  GetClientRect(toolbar, &bar);
+  EXPECT_TRUE(Contains(bar, button)) << screen << ": view button at " << Describe(button);
+}
+
 // The frame window's previous procedure, wrapped to count what reaches it.
 struct PreviousProcSpy {
   static inline WNDPROC real = nullptr;
@@ -131,18 +152,27 @@ TEST_F(MyFileDialogTest, LayoutOnA1024By768Screen) {
     EXPECT_EQ(Describe(dialog_->preview_rect),
               Describe(WindowRectOf(GetDlgItem(frame, kPreviewPaneId))));
 
-    // Every standard control is still on the frame, clear of the pane and the check box.
-    RECT client{};
-    GetClientRect(frame, &client);
-    for (const int id : {stc4, cmb2, ctl1, lst2, stc3, edt1, stc2, cmb1, IDOK, IDCANCEL}) {
-      const RECT r = InFrame(frame, id);
-      EXPECT_TRUE(Contains(client, r)) << id << " at " << Describe(r);
-      EXPECT_FALSE(Overlap(r, pane)) << id << " at " << Describe(r);
-      EXPECT_FALSE(Overlap(r, check)) << id << " at " << Describe(r);
-    }
+    ExpectControlsUsable(frame, "1024 x 768");
     Cancel(frame);
   });
   EXPECT_EQ(Run(script), IDCANCEL);
+}
+
+TEST_F(MyFileDialogTest, ControlsStayUsableOnOtherScreens) {
+  const SIZE screens[] = {{640, 480}, {800, 600}, {1280, 1024}, {1366, 768}, {1920, 1080}, {2560, 1440}};
+  for (const SIZE& screen : screens) {
+    platform::testing::StartHeadless(screen.cx, screen.cy);
+    const std::string what = std::to_string(screen.cx) + " x " + std::to_string(screen.cy);
+    Script script;
+    script.When(Listed(), [&](HWND frame) {
+      EXPECT_EQ(WindowRectOf(frame).right - WindowRectOf(frame).left,
+                static_cast<LONG>(0.9f * static_cast<double>(screen.cx)))
+          << what;
+      ExpectControlsUsable(frame, what);
+      Cancel(frame);
+    });
+    Run(script);
+  }
 }
 
 TEST_F(MyFileDialogTest, ViewButtonTogglesAndEveryRunStartsInListViewWithTheBoxTicked) {
