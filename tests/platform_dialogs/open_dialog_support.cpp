@@ -8,9 +8,11 @@
 
 
 namespace open_dialog_test {
-namespace {
 
 namespace fs = std::filesystem;
+
+namespace {
+
 using platform::dialogs::FileViewOf;
 
 constexpr DWORD kConditionTimeoutMs = 20000;
@@ -200,6 +202,17 @@ void TypeIntoNameField(HWND frame, std::string_view text) {
   SetFocus(edit);
   SendMessageA(edit, EM_SETSEL, 0, -1);
   platform::testing::TypeText(text);
+}
+
+void OpenDialogTest::SetUp() {
+  dialogs_test::HeadlessTest::SetUp();
+  saved_folder_ = fs::current_path().string();
+}
+
+void OpenDialogTest::TearDown() {
+  std::error_code ignored;
+  fs::current_path(saved_folder_, ignored);
+  dialogs_test::HeadlessTest::TearDown();
 }
 
 }  // namespace open_dialog_test

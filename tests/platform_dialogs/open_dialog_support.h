@@ -98,7 +98,15 @@ std::vector<std::string> ItemNames(HWND frame);
 std::string SelectedName(HWND frame);
 void TypeIntoNameField(HWND frame, std::string_view text);
 
-// A headless screen for each test, message boxes forgotten before and after.
-using OpenDialogTest = dialogs_test::HeadlessTest;
+// A headless screen for each test, message boxes forgotten before and after, and the current
+// folder put back afterwards (a choice in the dialog moves it).
+class OpenDialogTest : public dialogs_test::HeadlessTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+ private:
+  std::string saved_folder_;
+};
 
 }  // namespace open_dialog_test
