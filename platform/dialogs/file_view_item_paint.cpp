@@ -1,6 +1,8 @@
 #include "platform/dialogs/file_view_item_paint.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "platform/controls/paint_buffer.h"
 #include "platform/gdi/gdi.h"
@@ -21,12 +23,21 @@ int NameWidth(HFONT font, const FolderEntry& entry) {
 }
 
 int WidestName(HFONT font, const FileViewModel& model) {
-  const controls::MeasureContext measure(font);
+  constexpr int kMeasuredAtMost = 256;
+  std::vector<int> items(static_cast<std::size_t>(model.Count()));
+  for (int i = 0; i < model.Count(); ++i) items[static_cast<std::size_t>(i)] = i;
+  if (model.Count() > kMeasuredAtMost) {
+    const auto longer = [&](int a, int b) { return model.At(a).display.size() > model.At(b).display.size(); };
+    std::nth_element(items.begin(), items.begin() + kMeasuredAtMost, items.end(), longer);
+    items.resize(kMeasuredAtMost);
+  }
+  std::unique_ptr<controls::MeasureContext> measure;
   int widest = 0;
-  for (int i = 0; i < model.Count(); ++i) {
-    const FolderEntry& entry = model.At(i);
+  for (int item : items) {
+    const FolderEntry& entry = model.At(item);
     if (entry.text_width < 0) {
-      entry.text_width = measure.Width(entry.display.c_str(), static_cast<int>(entry.display.size()));
+      if (!measure) measure = std::make_unique<controls::MeasureContext>(font);
+      entry.text_width = measure->Width(entry.display.c_str(), static_cast<int>(entry.display.size()));
     }
     widest = std::max(widest, entry.text_width);
   }

@@ -10,7 +10,10 @@ namespace platform::dialogs {
 
 // The width of `entry.display` in `font`; measured on first use and kept in the entry.
 int NameWidth(HFONT font, const FolderEntry& entry);
-// The widest name among the model's items (measuring those not measured yet in one go).
+// The widest name among the model's items. Measuring text costs microseconds a name, too much
+// for ten thousand names on the user-interface thread: beyond a few hundred items only the
+// names with the most characters are measured, which finds the widest but for names of
+// unusually wide letters (which are then cut with an ellipsis like any long name).
 int WidestName(HFONT font, const FileViewModel& model);
 
 enum class NameAlign { Left, Centre };
