@@ -243,14 +243,22 @@ LRESULT FileView::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       SetViewCommand(LOWORD(wparam));
       return 0;
     case WM_TIMER:
-      if (wparam == kWatchTimer) CheckFolderStillThere();
-      return 0;
+      if (wparam == kWatchTimer) {
+        CheckFolderStillThere();
+        return 0;
+      }
+      break;
     case kListedMessage:
       TakeListedEntries();
       return 0;
     default:
-      return DefWindowProcA(hwnd_, message, wparam, lparam);
+      break;
   }
+  if (message >= WM_APP || message == WM_TIMER) {
+    LRESULT result = 0;
+    if (layout_->OnMessage(message, wparam, lparam, &result)) return result;
+  }
+  return DefWindowProcA(hwnd_, message, wparam, lparam);
 }
 
 }  // namespace platform::dialogs

@@ -74,6 +74,13 @@ class FileViewLayout {
   // new filter. VisibleItems: the items now on screen, after each scroll or arrangement.
   virtual void ItemsChanged() {}
   virtual void VisibleItems(int first, int last) { (void)first, (void)last; }
+  // Messages of the view's window that the view itself does not use: those from WM_APP up
+  // (which a layout may post to Window() from its workers) and WM_TIMER for timers a layout set
+  // on Window() with identifiers from 100 up. True when the layout handled the message.
+  virtual bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+    (void)message, (void)wparam, (void)lparam, (void)result;
+    return false;
+  }
 };
 
 // The layout for a view command (28715 list, 28717 large icons), or nullptr for any other.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialogs/file_icons.h"
 #include "platform/dialogs/file_name_text.h"
 #include "platform/dialogs/file_patterns.h"
 #include "platform/dialogs/file_view_model.h"
@@ -165,6 +166,16 @@ TEST(FileViewModel, TypingAheadFindsPrefixesAndCyclesOnARepeatedLetter) {
     EXPECT_EQ(model.At(item).name, s.selects);
     model.Select(item);
   }
+}
+
+TEST(FileIcons, FoldersPicturesAndPlainDocuments) {
+  EXPECT_EQ(IconFor(Entry("trip", EntryKind::Folder)), FileIcon::Folder);
+  EXPECT_EQ(IconFor(Entry("a.JPG")), FileIcon::Picture);
+  EXPECT_EQ(IconFor(Entry("scan.tiff")), FileIcon::Picture);
+  EXPECT_EQ(IconFor(Entry("notes.txt")), FileIcon::Document);
+  EXPECT_EQ(IconFor(Entry(".jpg")), FileIcon::Document);
+  // A link whose target is gone shows plain, whatever its name says.
+  EXPECT_EQ(IconFor(Entry("gone.jpg", EntryKind::BrokenLink)), FileIcon::Document);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -200,6 +201,32 @@ TEST_F(OpenDialogNameTest, ABrokenLinkShowsPlainAndCannotBeOpenedWhereFilesMustE
   EXPECT_EQ(dangling, platform::dialogs::EntryKind::BrokenLink);
   EXPECT_EQ(to_dir, platform::dialogs::EntryKind::Folder);  // links are followed
   EXPECT_NE(box.find("dangling.jpg"), std::string::npos) << box;
+}
+
+TEST_F(OpenDialogNameTest, APathLongerThanTheCallersBufferIsRefusedWithTheSizeNeeded) {
+  TestTree tree;
+  tree.File("a-rather-long-name.jpg");
+  OpenRun run;
+  run.initial_dir = tree.Path();
+  run.ofn.nMaxFile = 8;
+  run.script.When([&](HWND f) { return Shows(f, tree.Path()); },
+                  [&](HWND f) { platform::testing::DoubleClick(ItemPoint(f, "a-rather-long-name.jpg")); });
+  EXPECT_FALSE(RunOpenDialog(run));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
+  WORD needed = 0;
+  std::memcpy(&needed, run.file, sizeof(needed));
+  EXPECT_EQ(needed, tree.Path("a-rather-long-name.jpg").size() + 1);
+}
+
+TEST_F(OpenDialogNameTest, ARecordThatIsTooSmallOrHasNoBufferIsRefused) {
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = 12;
+  EXPECT_FALSE(GetOpenFileNameA(&ofn));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
+  ofn.lStructSize = sizeof(ofn);
+  EXPECT_FALSE(GetOpenFileNameA(&ofn));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_INITIALIZATION));
+  EXPECT_FALSE(GetOpenFileNameA(nullptr));
 }
 
 }  // namespace

@@ -178,5 +178,51 @@ TEST_F(OpenDialogViewTest, WheelScrollsTheColumnsSideways) {
   EXPECT_LT(after, before);
 }
 
+TEST_F(OpenDialogViewTest, ScrollBarArrowsPagesAndThumbScroll) {
+  TestTree tree;
+  for (int i = 0; i < 300; ++i) tree.File("n" + std::to_string(i) + ".jpg");
+  OpenRun run;
+  run.initial_dir = tree.Path();
+  std::vector<LONG> lefts;
+  HWND view = nullptr;
+  RECT bar{};  // the horizontal bar along the view's bottom, in screen coordinates
+  auto note = [&](HWND f) { lefts.push_back(ViewOf(f)->ItemClientRect(0).left); };
+  run.script.When([&](HWND f) { return Shows(f, tree.Path()); },
+                  [&](HWND f) {
+                    view = GetDlgItem(f, 1121);
+                    GetWindowRect(view, &bar);
+                    InflateRect(&bar, -2, -2);  // inside the edge
+                    bar.top = bar.bottom - GetSystemMetrics(SM_CYHSCROLL);
+                    note(f);
+                    Click({bar.right - 5, (bar.top + bar.bottom) / 2});  // the right arrow
+                  })
+      .Then([&](HWND f) {
+        note(f);
+        Click({bar.right - 30, (bar.top + bar.bottom) / 2});  // the track right of the thumb
+      })
+      .Then([&](HWND f) {
+        note(f);
+        platform::testing::Wheel(CentreOf(view), 100 * WHEEL_DELTA);  // back to the start
+      })
+      .Then([&](HWND f) {
+        note(f);
+        // The thumb starts right of the left arrow; dragged 100 pixels, the columns follow.
+        const int y = (bar.top + bar.bottom) / 2, x = bar.left + GetSystemMetrics(SM_CXVSCROLL) + 4;
+        platform::testing::MouseDown({x, y});
+        platform::testing::MoveMouse({x + 100, y});
+        platform::testing::MouseUp({x + 100, y});
+      })
+      .Then([&](HWND f) {
+        note(f);
+        PressKey(VK_ESCAPE);
+      });
+  RunOpenDialog(run);
+  ASSERT_EQ(lefts.size(), 5u);
+  EXPECT_LT(lefts[1], lefts[0]);        // one column on
+  EXPECT_LT(lefts[2], lefts[1] - 100);  // a page on
+  EXPECT_EQ(lefts[3], lefts[0]);        // the wheel brought it back to the start
+  EXPECT_LT(lefts[4], lefts[3] - 100);  // the thumb dragged
+}
+
 }  // namespace
 }  // namespace open_dialog_test
