@@ -2,6 +2,7 @@
 // instruction lines with their places, the dialog's filter text and flags.
 #pragma once
 
+#include "platform/dialogs/open_file_name.h"
 #include "platform/types.h"
 
 namespace vellumark {
@@ -35,6 +36,7 @@ inline constexpr const char* kBitmapFilter = "Bitmap File (*.bmp)|*.bmp|";
 
 // Hide the read-only box; the folder and the file must exist. The process's current folder is
 // left to follow the dialog.
-inline constexpr DWORD kOpenDialogFlags = 0x1804;
+inline constexpr DWORD kOpenDialogFlags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+static_assert(kOpenDialogFlags == 0x1804);
 
 }  // namespace vellumark

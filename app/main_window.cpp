@@ -2,10 +2,13 @@
 
 #include <cstring>
 
+#include "app/conversion_notice.h"
 #include "app/instructions.h"
 
 BEGIN_MESSAGE_MAP(CMainWindow, CFrameWnd)
   ON_WM_CREATE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_RBUTTONDOWN()
   ON_WM_PAINT()
 END_MESSAGE_MAP()
 
@@ -31,4 +34,20 @@ void CMainWindow::OnPaint() {
                static_cast<int>(std::strlen(line.text)));
   }
   CWnd::OnPaint();
+}
+
+void CMainWindow::OnLButtonDown(UINT, CPoint) { RunConversionCommand(1); }
+
+void CMainWindow::OnRButtonDown(UINT, CPoint) { RunConversionCommand(0); }
+
+void CMainWindow::RunConversionCommand(int grayscale) {
+  const CString filter = CString(vellumark::kPictureFilter) + vellumark::kBitmapFilter;
+  CFileDialog dialog(TRUE, nullptr, nullptr, vellumark::kOpenDialogFlags, filter, nullptr);
+  if (dialog.DoModal() == IDOK) {
+    // The conversion runs here, on the window's thread, to its end; only a failure or a damaged
+    // picture is worth a word to the person.
+    vellumark::ConvertAndTell(m_hWnd, dialog.GetPathName(), grayscale);
+  }
+  Default();
+  ::PostMessageA(m_hWnd, WM_PAINT, 0, 0);
 }

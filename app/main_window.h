@@ -15,10 +15,18 @@ class CMainWindow : public CFrameWnd {
 
  protected:
   int OnCreate(LPCREATESTRUCTA cs);
+  // Left button: a grayscale EPS of the picture chosen in the open-file dialog.
+  void OnLButtonDown(UINT flags, CPoint point);
+  // Right button: a colour EPS.
+  void OnRButtonDown(UINT flags, CPoint point);
   void OnPaint();
 
   DECLARE_MESSAGE_MAP()
 
  private:
+  // One conversion command: the dialog, the conversion of the chosen file (gray when
+  // `grayscale` is nonzero), then the click's default handling and a posted repaint.
+  void RunConversionCommand(int grayscale);
+
   CString m_banner;
 };
