@@ -7,16 +7,23 @@ namespace vellumark {
 
 std::optional<ConversionNotice> NoticeAfterConversion(const std::string& source,
                                                       const ConversionReport& report) {
+  // The reason and the notes are the command line's own words (ExplainResult).
+  const std::string explained = ExplainResult(report);
   if (!report.written()) {
-    return ConversionNotice{"Could not convert " + source + ":\n" + ExplainFailure(report) +
-                                "\n\nNo EPS file was written.",
-                            MB_OK | MB_ICONERROR};
+    return ConversionNotice{
+        "Could not convert " + source + ":\n" + explained + "\n\nNo EPS file was written.",
+        MB_OK | MB_ICONERROR};
   }
   if (!report.warning.empty()) {
-    return ConversionNotice{"The picture in " + source + " is damaged.\n\n" +
-                                report.output_path +
-                                " was written, but it shows only what could be read.",
+    return ConversionNotice{report.output_path +
+                                " was written, but it shows only what could be read.\n\n" +
+                                source + ": " + explained,
                             MB_OK | MB_ICONWARNING};
+  }
+  if (!explained.empty()) {
+    // Written whole, with something its reader should know (only the first of several pages).
+    return ConversionNotice{report.output_path + " was written.\n\n" + source + ": " + explained,
+                            MB_OK | MB_ICONINFORMATION};
   }
   return std::nullopt;
 }

@@ -1,7 +1,7 @@
 // What a person is told after one conversion from the main window. A clean conversion says
-// nothing; one that wrote no file says so with the file's name and the reason, in the command
-// line's words; one that wrote a file from a damaged picture says that the output shows only
-// what could be read.
+// nothing; one that wrote no file says so with the file's name and the reason; one that wrote a
+// file from a damaged picture says that the output shows only what could be read; one that took
+// only the first of several pages says so. The reasons and notes are the command line's words.
 #pragma once
 
 #include <optional>

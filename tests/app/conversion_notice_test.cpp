@@ -3,7 +3,10 @@
 // EPS was made from a damaged picture. Headless, with the boxes answered by the testing API.
 #include <gtest/gtest.h>
 
+#include <Magick++.h>
+
 #include <functional>
+#include <vector>
 
 #include "app/conversion_notice.h"
 #include "platform/api.h"
@@ -18,21 +21,26 @@ namespace {
 using testing::FileExists;
 using testing::TestFolder;
 
-// What vellumark-convert says about `source` after "vellumark-convert: SOURCE: ", first line.
-std::string CommandLineReason(const std::string& source) {
+// What vellumark-convert says about `source`: the reason after "vellumark-convert: SOURCE: " on
+// standard error for a failure, else the notes in parentheses at the end of its result line.
+std::string CommandLineWords(const std::string& source) {
   const auto result =
       testing::RunProgram({VELLUMARK_BINARY_DIR "/convert/vellumark-convert", source});
   const std::string prefix = "vellumark-convert: " + source + ": ";
-  const auto at = result.err.find(prefix);
-  if (at == std::string::npos) return "(no reason given: " + result.err + ")";
-  const auto begin = at + prefix.size();
-  return result.err.substr(begin, result.err.find('\n', begin) - begin);
+  if (const auto at = result.err.find(prefix); at != std::string::npos) {
+    const auto begin = at + prefix.size();
+    return result.err.substr(begin, result.err.find('\n', begin) - begin);
+  }
+  const auto open = result.out.find(" points (");
+  const auto close = result.out.rfind(')');
+  if (open == std::string::npos || close == std::string::npos) return "(nothing said)";
+  return result.out.substr(open + 9, close - open - 9);
 }
 
 struct Case {
   const char* name;
   std::function<std::string(const TestFolder&)> make;  // the source's path
-  enum { kSilent, kFailure, kDamaged } notice;
+  enum { kSilent, kFailure, kDamaged, kFirstPageOnly } notice;
 };
 
 class ConversionNoticeTest : public ::testing::TestWithParam<Case> {
@@ -76,16 +84,32 @@ TEST_P(ConversionNoticeTest, TellsWhatWentWrongAndNothingElse) {
   EXPECT_EQ(box.owner, owner_);
   EXPECT_EQ(box.caption, "vellumark");
   EXPECT_NE(box.text.find(source), std::string::npos) << box.text;
-  if (GetParam().notice == Case::kFailure) {
-    EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONERROR);
-    EXPECT_NE(box.text.find(CommandLineReason(source)), std::string::npos)
-        << box.text << "\nthe command line says: " << CommandLineReason(source);
-    EXPECT_FALSE(FileExists(source + ".EPS2"));
-  } else {
-    EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONWARNING);
-    EXPECT_NE(box.text.find("shows only what could be read"), std::string::npos) << box.text;
-    EXPECT_TRUE(FileExists(source + ".EPS2"));
+  // The command line's words for the same file, whatever the box adds around them.
+  EXPECT_NE(box.text.find(CommandLineWords(source)), std::string::npos)
+      << box.text << "\nthe command line says: " << CommandLineWords(source);
+  switch (GetParam().notice) {
+    case Case::kFailure:
+      EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONERROR);
+      EXPECT_FALSE(FileExists(source + ".EPS2"));
+      break;
+    case Case::kDamaged:
+      EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONWARNING);
+      EXPECT_NE(box.text.find("shows only what could be read"), std::string::npos) << box.text;
+      EXPECT_TRUE(FileExists(source + ".EPS2"));
+      break;
+    default:
+      EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONINFORMATION);
+      EXPECT_NE(box.text.find("first of 2 pages"), std::string::npos) << box.text;
+      EXPECT_TRUE(FileExists(source + ".EPS2"));
   }
+}
+
+std::string TwoPageTiff(const TestFolder& folder) {
+  std::vector<Magick::Image> pages{testing::ColourfulPicture(120, 90),
+                                   testing::SolidPicture(120, 90, {10, 200, 10})};
+  const std::string path = folder / "scan.tif";
+  Magick::writeImages(pages.begin(), pages.end(), path);
+  return path;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                return f / "notes.png";
              },
              Case::kFailure},
-        Case{"damaged_jpeg", JpegCutInHalf, Case::kDamaged}),
+        Case{"damaged_jpeg", JpegCutInHalf, Case::kDamaged},
+        Case{"two_page_tiff", TwoPageTiff, Case::kFirstPageOnly}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
