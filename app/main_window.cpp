@@ -4,6 +4,7 @@
 
 #include "app/conversion_notice.h"
 #include "app/instructions.h"
+#include "filedialog/my_file_dialog.h"
 
 BEGIN_MESSAGE_MAP(CMainWindow, CFrameWnd)
   ON_WM_CREATE()
@@ -42,7 +43,8 @@ void CMainWindow::OnRButtonDown(UINT, CPoint) { RunConversionCommand(0); }
 
 void CMainWindow::RunConversionCommand(int grayscale) {
   const CString filter = CString(vellumark::kPictureFilter) + vellumark::kBitmapFilter;
-  CFileDialog dialog(TRUE, nullptr, nullptr, vellumark::kOpenDialogFlags, filter, nullptr);
+  vellumark::MyFileDialog dialog(TRUE, nullptr, nullptr, vellumark::kOpenDialogFlags, filter,
+                                nullptr);
   if (dialog.DoModal() == IDOK) {
     // The conversion runs here, on the window's thread, to its end; only a failure or a damaged
     // picture is worth a word to the person.

@@ -15,7 +15,7 @@ class CMainWindow : public CFrameWnd {
 
  protected:
   int OnCreate(LPCREATESTRUCTA cs);
-  // Left button: a grayscale EPS of the picture chosen in the open-file dialog.
+  // Left button: a grayscale EPS of the picture chosen in the previewing open-file dialog.
   void OnLButtonDown(UINT flags, CPoint point);
   // Right button: a colour EPS.
   void OnRButtonDown(UINT flags, CPoint point);

@@ -7,6 +7,7 @@
 
 #include <Magick++.h>
 
+#include <algorithm>
 #include <set>
 
 #include "tests/app/program_fixture.h"
@@ -64,6 +65,69 @@ class ConversionProgramTest : public ProgramTest {
     Xdotool("key Return");
   }
 
+  // Opens the picture's folder by typing it into the name field, then clicks the picture (the
+  // folder's only file) in the file view, and waits until the preview pane shows it. The
+  // dialog's pixels with the preview, or empty pixels when it did not come.
+  platform::testing::Pixels ChooseByClickingInTheView(XWindowId dialog, const std::string& path) {
+    const std::string folder = path.substr(0, path.rfind('/'));
+    Xdotool("type --delay 15 '" + folder + "'");
+    Xdotool("key Return");
+    // The file view: the white area below the folder box, on the dialog's left. Its first row
+    // holds the picture's icon and name once the folder is read.
+    POINT item{};
+    if (!WaitUntil([&] {
+          const auto shot = ScreenPixelsOf(dialog);
+          return shot.width > 0 && FindFirstItem(shot, &item);
+        })) {
+      return {};
+    }
+    const RECT at = RectOf(dialog);
+    ClickAt({at.left + item.x, at.top + item.y}, 1);
+    platform::testing::Pixels shown;
+    WaitUntil([&] {
+      shown = ScreenPixelsOf(dialog);
+      return shown.width > 0 && ColourfulPixels(shown, shown.width * 6 / 10) > 2000;
+    });
+    return ColourfulPixels(shown, shown.width * 6 / 10) > 2000 ? shown : platform::testing::Pixels{};
+  }
+
+  // The middle of the first item's name in the file view of `shot`: the first run of white at
+  // least 40 rows tall in column 40, then the first row below its top with ink in it.
+  static bool FindFirstItem(const platform::testing::Pixels& shot, POINT* item) {
+    auto white = [&](int x, int y) { return (shot.At(x, y) & 0xFFFFFF) == 0xFFFFFF; };
+    const int column = 40;
+    for (int top = 1; top + 40 < shot.height; ++top) {
+      if (!white(column, top) || white(column, top - 1)) continue;
+      bool tall = true;
+      for (int y = top; y < top + 40 && tall; ++y) tall = white(column, y) || white(column + 30, y);
+      if (!tall) continue;
+      for (int y = top; y < top + 30; ++y) {
+        for (int x = column; x < column + 80; ++x) {
+          if (((shot.At(x, y) >> 8) & 0xFF) < 100) {
+            item->x = x + 20;
+            item->y = y + 5;
+            return true;
+          }
+        }
+      }
+      return false;
+    }
+    return false;
+  }
+
+  // Strongly coloured pixels right of `from_x` (a picture, not the dialog's grays).
+  static int ColourfulPixels(const platform::testing::Pixels& shot, int from_x) {
+    int count = 0;
+    for (int y = 0; y < shot.height; y += 2) {
+      for (int x = from_x; x < shot.width; x += 2) {
+        const std::uint32_t p = shot.At(x, y);
+        const int b = p & 0xFF, g = (p >> 8) & 0xFF, r = (p >> 16) & 0xFF;
+        if (std::max({r, g, b}) - std::min({r, g, b}) > 60) ++count;
+      }
+    }
+    return count;
+  }
+
   bool WindowGone(const std::string& title) {
     return WaitUntil([&] { return probe_->FindByTitle(title) == 0; });
   }
@@ -104,14 +168,16 @@ TEST_P(ConversionProgramTest, LeftClickWritesAGrayEpsRightClickAColourOneReplaci
   vellumark::testing::SavePicture(picture, source);
   const std::string output = source + ".EPS2";
 
-  // Left, anywhere in the window and with a modifier held.
+  // Left, anywhere in the window and with a modifier held; the picture picked in the file view,
+  // where the pane previews it, and opened with Enter.
   const XWindowId dialog = OpenDialog(1, {700, 500}, "ctrl");
   ASSERT_NE(dialog, 0u) << "no dialog after a left click";
+  const platform::testing::Pixels with_preview = ChooseByClickingInTheView(dialog, source);
+  ASSERT_GT(with_preview.width, 0) << "the picture was not previewed";
   if (GetParam() == Desktop::kBareX) {
-    platform::testing::SavePng(ScreenPixelsOf(dialog),
-                               testsupport::OutputPath("vellumark-dialog.png"));
+    platform::testing::SavePng(with_preview, testsupport::OutputPath("vellumark-dialog.png"));
   }
-  ChooseByTypingItsName(source);
+  Xdotool("key Return");
   ASSERT_TRUE(WaitUntil([&] { return FileExists(output); }, 30000)) << vellumark_->Errors();
   ExpectBackToTheInstructions();
   const Magick::Image gray = vellumark::testing::RenderEps(output, kPixelDpi);
