@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/app/figures.h"
 #include "bench/app/x_watch.h"
 #include "bench/support/process_usage.h"
 
@@ -32,6 +33,8 @@ extern char** environ;
 
 namespace {
 
+using vellumark::bench::LoadAverage;
+using vellumark::bench::PrintRow;
 using Clock = std::chrono::steady_clock;
 using vellumark::bench::XWatch;
 
@@ -93,13 +96,6 @@ bool PreviewCentre(const XWatch::Pixels& shot, int* x, int* y) {
   return true;
 }
 
-void PrintRow(const char* what, std::vector<double> values) {
-  if (values.empty()) return;
-  std::sort(values.begin(), values.end());
-  std::printf("%-36s median %6.1f ms   min %6.1f   p90 %6.1f   max %6.1f\n", what,
-              values[values.size() / 2], values.front(), values[values.size() * 9 / 10],
-              values.back());
-}
 
 }  // namespace
 
@@ -203,6 +199,7 @@ int main(int argc, char** argv) {
   // Wall-clock figures grow with whatever else the machine runs; the program's CPU does not.
   PrintRow("its CPU for the dialog (1/100 s steps):", dialog_cpu);
   PrintRow("its CPU for the preview:", preview_cpu);
+  std::printf("(load average now: %s)\n", LoadAverage().c_str());
   watch.SendDeleteWindow(main_window);
   for (int i = 0; i < 400 && waitpid(pid, nullptr, WNOHANG) == 0; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/app/figures.h"
 #include "bench/app/x_watch.h"
 #include "bench/support/process_usage.h"
 
@@ -27,6 +28,8 @@ extern char** environ;
 
 namespace {
 
+using vellumark::bench::LoadAverage;
+using vellumark::bench::PrintRow;
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -68,27 +71,7 @@ Run StartOnce(vellumark::bench::XWatch& watch, const char* program) {
   return run;
 }
 
-std::string LoadAverage() {
-  std::FILE* file = std::fopen("/proc/loadavg", "r");
-  char text[64] = "?";
-  if (file) {
-    if (!std::fgets(text, sizeof text, file)) text[0] = 0;
-    std::fclose(file);
-  }
-  std::string load(text);
-  return load.substr(0, load.find(' ', load.find(' ', load.find(' ') + 1) + 1));
-}
 
-void PrintRow(const char* what, std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  if (values.empty() || values.front() < 0) {
-    std::printf("%-34s did not happen\n", what);
-    return;
-  }
-  std::printf("%-34s median %6.1f ms   min %6.1f   p90 %6.1f   max %6.1f\n", what,
-              values[values.size() / 2], values.front(), values[values.size() * 9 / 10],
-              values.back());
-}
 
 }  // namespace
 
