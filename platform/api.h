@@ -10,3 +10,6 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/open_file_name.h"
 #include "platform/controls/controls.h"
+#include "platform/capture/vfw.h"
+#include "platform/capture/clipboard.h"
+#include "platform/capture/capture_drivers.h"
