@@ -38,21 +38,17 @@ Bytes Dib(const BITMAPINFOHEADER& header, const std::vector<RGBQUAD>& table, con
   return dib;
 }
 
-Bytes Interleaved(const Bytes& dib, LONG width, LONG height) {
+// Runs one of the converters on a DIB, into an output filled with 0xEE beforehand.
+Bytes Convert(const Bytes& dib, LONG width, LONG height, bool planar) {
   BITMAPINFOHEADER h;
   std::memcpy(&h, dib.data(), sizeof(h));
   Bytes out(static_cast<std::size_t>(width) * height * 3, 0xEE);
-  DibToInterleavedRGB(dib.data(), width, height, h.biBitCount, h.biClrUsed, h.biSize, out.data());
+  (planar ? DibToPlanarRGB : DibToInterleavedRGB)(dib.data(), width, height, h.biBitCount,
+                                                   h.biClrUsed, h.biSize, out.data());
   return out;
 }
-
-Bytes Planar(const Bytes& dib, LONG width, LONG height) {
-  BITMAPINFOHEADER h;
-  std::memcpy(&h, dib.data(), sizeof(h));
-  Bytes out(static_cast<std::size_t>(width) * height * 3, 0xEE);
-  DibToPlanarRGB(dib.data(), width, height, h.biBitCount, h.biClrUsed, h.biSize, out.data());
-  return out;
-}
+Bytes Interleaved(const Bytes& dib, LONG width, LONG height) { return Convert(dib, width, height, false); }
+Bytes Planar(const Bytes& dib, LONG width, LONG height) { return Convert(dib, width, height, true); }
 
 constexpr RGBQUAD kBlack{0, 0, 0, 0};
 constexpr RGBQUAD kWhite{255, 255, 255, 0};
