@@ -127,7 +127,13 @@ bool PumpUntil(const std::function<bool()>& done, int timeout_ms) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
-    platform::testing::PumpMessages();
+    // A bounded round of messages: a preview slower than its own rate (as under a sanitizer)
+    // always has a timer due, and a pump that ran until nothing waits would never come back.
+    MSG msg;
+    for (int i = 0; i < 20 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
     Sleep(1);
   }
   return true;

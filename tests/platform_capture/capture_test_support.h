@@ -72,7 +72,8 @@ struct ClipboardDib {
 };
 ClipboardDib ReadClipboardDib();
 
-// Pumps the calling thread's messages until `done` or `timeout_ms`; the result of `done`.
+// Pumps the calling thread's messages, a few at a time, until `done` or `timeout_ms`; the
+// result of `done`.
 bool PumpUntil(const std::function<bool()>& done, int timeout_ms = 10000);
 
 }  // namespace capture_test
