@@ -1,5 +1,7 @@
 #include "convert/eps2_recipe.h"
 
+#include "convert/gray_reduction.h"
+
 namespace vellumark {
 
 namespace {
@@ -40,10 +42,7 @@ void ApplyEps2Recipe(Magick::Image& image, ColourMode mode) {
   // Width alone ("595"): the height follows the aspect ratio; small pictures are enlarged too.
   image.scale(Magick::Geometry(kOutputWidth, 0, 0, 0, false, false));
   EncodeLinearLight(image);
-  if (mode == ColourMode::kGray) {
-    image.quantizeColorSpace(Magick::GRAYColorspace);
-    image.quantize(false);
-  }
+  if (mode == ColourMode::kGray) ReduceToGray(image);
   image.blur(kBlurRadius, kBlurSigma);
   image.compressType(Magick::JPEGCompression);
   image.quality(kJpegQuality);
