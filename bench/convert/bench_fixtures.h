@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vellumark::bench {
 
@@ -14,5 +15,14 @@ std::string PhotoJpeg(const std::string& folder);
 
 // A 640 x 480 PNG of the same kind.
 std::string ScreenPng(const std::string& folder);
+
+// A 600 x 400 PNG photo (8 bits a channel, as cameras and editors save them).
+std::string PhotoPng(const std::string& folder);
+
+// A 1200 x 900 PNG line drawing: thin black and coloured lines, shapes and text on white.
+std::string LineDrawingPng(const std::string& folder);
+
+// `count` small pictures (400 x 300 photos, PNG and JPEG in turn) in a folder of their own.
+std::vector<std::string> SmallPictures(const std::string& folder, int count);
 
 }  // namespace vellumark::bench

@@ -19,6 +19,7 @@
 #include "bench/convert/stopwatch.h"
 #include "convert/convert_to_eps2.h"
 #include "convert/eps2_recipe.h"
+#include "convert/gray_reduction.h"
 #include "convert/safe_file_writer.h"
 
 extern char** environ;
@@ -80,10 +81,7 @@ void PrintSteps(const std::string& label, const std::string& source, ColourMode 
   image.scale(Magick::Geometry(595, 0));
   const double scale = since(start);
   start = Clock::now();
-  if (mode == ColourMode::kGray) {
-    image.quantizeColorSpace(Magick::GRAYColorspace);
-    image.quantize(false);
-  }
+  if (mode == ColourMode::kGray) vellumark::ReduceToGray(image);
   const double quantize = since(start);
   start = Clock::now();
   image.blur(0.35, 0.35);
