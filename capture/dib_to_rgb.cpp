@@ -29,13 +29,18 @@ DibLayout LayoutOfDib(LONG width, WORD depth, DWORD colour_count, DWORD header_s
   return layout;
 }
 
+bool PixelsFitIn(std::uint64_t available, std::uint64_t pixel_offset, std::uint64_t stride,
+                 LONG height) {
+  if (pixel_offset > available) return false;
+  if (height <= 0 || stride == 0) return true;
+  // Divided rather than multiplied, so that no product can overflow.
+  return static_cast<std::uint64_t>(height) <= (available - pixel_offset) / stride;
+}
+
 bool DibFitsIn(std::uint64_t available, LONG width, LONG height, WORD depth, DWORD colour_count,
                DWORD header_size) {
   const DibLayout layout = LayoutOfDib(width, depth, colour_count, header_size);
-  if (layout.pixel_offset > available) return false;
-  if (height <= 0 || layout.stride == 0) return true;
-  // Divided rather than multiplied, so that no product can overflow.
-  return static_cast<std::uint64_t>(height) <= (available - layout.pixel_offset) / layout.stride;
+  return PixelsFitIn(available, layout.pixel_offset, layout.stride, height);
 }
 
 void LoadColourTable(const BYTE* source, std::uint64_t entries, RGBQUAD* table) {

@@ -36,6 +36,9 @@ DibLayout LayoutOfDib(LONG width, WORD depth, DWORD colour_count, DWORD header_s
 // lie within the first `available` bytes of the DIB.
 bool DibFitsIn(std::uint64_t available, LONG width, LONG height, WORD depth, DWORD colour_count,
                DWORD header_size);
+// The same for pixel rows that start `pixel_offset` bytes in, each `stride` bytes.
+bool PixelsFitIn(std::uint64_t available, std::uint64_t pixel_offset, std::uint64_t stride,
+                 LONG height);
 
 // The layouts of the output image.
 enum class RgbLayout { Interleaved, Planar };

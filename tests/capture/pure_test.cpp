@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "capture/clipboard_dib.h"
 #include "capture/dib_rows.h"
 #include "capture/dib_to_rgb.h"
 #include "capture/frame_sizes.h"
@@ -184,6 +185,26 @@ TEST(DibBounds, HeaderTableAndRowsMustLieInside) {
     EXPECT_EQ(DibFitsIn(c.available, c.width, c.height, c.depth, c.clr_used, c.header_size),
               c.fits);
   }
+}
+
+TEST(ClipboardDib, FieldsAreReadLittleEndianFromAWholeHeaderOnly) {
+  BITMAPINFOHEADER h = Header(3, -2, 8, 7);
+  h.biSize = 52;
+  Bytes bytes(sizeof(h));
+  std::memcpy(bytes.data(), &h, sizeof(h));
+  ClipboardDibFields fields;
+  ASSERT_TRUE(ReadClipboardDibFields(bytes.data(), bytes.size(), &fields));
+  EXPECT_EQ(fields.header_size, 52u);
+  EXPECT_EQ(fields.width, 3);
+  EXPECT_EQ(fields.height, -2);
+  EXPECT_EQ(fields.depth, 8);
+  EXPECT_EQ(fields.colour_count, 7u);
+  EXPECT_FALSE(ReadClipboardDibFields(bytes.data(), 39, &fields));
+  // A block that holds less than its header claims is refused before any conversion.
+  const Bytes dib = ThreeByTwo();
+  ASSERT_TRUE(ReadClipboardDibFields(dib.data(), dib.size(), &fields));
+  EXPECT_TRUE(DibFitsIn(dib.size(), fields));
+  EXPECT_FALSE(DibFitsIn(dib.size() - 1, fields));
 }
 
 TEST(FrameSizes, ImageAndHeaderSizes) {
