@@ -45,7 +45,7 @@ bool DibFitsIn(std::uint64_t available, LONG width, LONG height, WORD depth, DWO
 
 void LoadColourTable(const BYTE* source, std::uint64_t entries, RGBQUAD* table) {
   const std::size_t copied = static_cast<std::size_t>(std::min<std::uint64_t>(entries, 256));
-  std::memcpy(table, source, copied * sizeof(RGBQUAD));
+  if (copied > 0) std::memcpy(table, source, copied * sizeof(RGBQUAD));
   std::memset(table + copied, 0, (256 - copied) * sizeof(RGBQUAD));
 }
 

@@ -113,8 +113,8 @@ bool CVFWCapture::ConvertFrame(int planar, LONG* width, LONG* height) {
   const std::uint64_t pixel_offset = FrameHeaderSize(h);
   const std::uint64_t stride = LayoutOfDib(h.biWidth, h.biBitCount, 0, 0).stride;
   if (!PixelsFitIn(frame_capacity, pixel_offset, stride, h.biHeight)) return false;
-  RGBQUAD table[256];
-  LoadColourTable(nullptr, 0, table);
+  // Black wherever the driver's format supplies no entry.
+  RGBQUAD table[256] = {};
   if (h.biBitCount <= 8) {
     BYTE format[sizeof(BITMAPINFOHEADER) + sizeof(table)];
     const LRESULT total = Send(WM_CAP_GET_VIDEOFORMAT, sizeof(format),
