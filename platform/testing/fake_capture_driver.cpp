@@ -94,4 +94,18 @@ capture::FrameFormat Rgb24Format(int width, int height) {
   return f;
 }
 
+capture::FrameFormat DibFormat(LONG width, LONG height, WORD depth, DWORD compression,
+                               std::vector<RGBQUAD> colours) {
+  capture::FrameFormat f;
+  f.header.biSize = sizeof(BITMAPINFOHEADER);
+  f.header.biWidth = width;
+  f.header.biHeight = height;
+  f.header.biPlanes = 1;
+  f.header.biBitCount = depth;
+  f.header.biCompression = compression;
+  f.header.biClrUsed = static_cast<DWORD>(colours.size());
+  f.colours = std::move(colours);
+  return f;
+}
+
 }  // namespace platform::testing

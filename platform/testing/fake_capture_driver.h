@@ -60,5 +60,9 @@ class FakeCaptureDriver : public capture::CaptureDriver {
 std::shared_ptr<FakeCaptureDriver> InstallFakeCaptureDriver(int index, FakeDriverScript script);
 // A 24-bit uncompressed bottom-up format of that size (biSizeImage filled in).
 capture::FrameFormat Rgb24Format(int width, int height);
+// A format of any depth and compression with biSizeImage 0, and `colours` as its colour table
+// (biClrUsed counts them).
+capture::FrameFormat DibFormat(LONG width, LONG height, WORD depth, DWORD compression = BI_RGB,
+                               std::vector<RGBQUAD> colours = {});
 
 }  // namespace platform::testing

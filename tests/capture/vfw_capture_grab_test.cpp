@@ -15,17 +15,11 @@ using platform::testing::InstallFakeCaptureDriver;
 using vellumark::CVFWCapture;
 using Bytes = std::vector<BYTE>;
 
+// A format with `colours` as its table; biClrUsed is `clr_used`, which may leave them uncounted.
 FrameFormat Format(LONG width, LONG height, WORD depth, DWORD compression = BI_RGB,
                    std::vector<RGBQUAD> colours = {}, DWORD clr_used = 0) {
-  FrameFormat f;
-  f.header.biSize = 40;
-  f.header.biWidth = width;
-  f.header.biHeight = height;
-  f.header.biPlanes = 1;
-  f.header.biBitCount = depth;
-  f.header.biCompression = compression;
+  FrameFormat f = platform::testing::DibFormat(width, height, depth, compression, std::move(colours));
   f.header.biClrUsed = clr_used;
-  f.colours = std::move(colours);
   return f;
 }
 

@@ -278,16 +278,7 @@ struct CopyCase {
 
 FrameFormat Format(int width, int height, WORD depth, DWORD compression = BI_RGB,
                    std::vector<RGBQUAD> colours = {}) {
-  FrameFormat f;
-  f.header.biSize = 40;
-  f.header.biWidth = width;
-  f.header.biHeight = height;
-  f.header.biPlanes = 1;
-  f.header.biBitCount = depth;
-  f.header.biCompression = compression;
-  f.header.biClrUsed = static_cast<DWORD>(colours.size());
-  f.colours = std::move(colours);
-  return f;
+  return platform::testing::DibFormat(width, height, depth, compression, std::move(colours));
 }
 
 TEST_F(CaptureWindowTest, EditCopyPutsA24BitDibOfTheFrameOnTheClipboard) {
