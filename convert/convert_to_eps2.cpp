@@ -3,6 +3,7 @@
 #include <Magick++.h>
 
 #include <exception>
+#include <optional>
 #include <new>
 
 #include "convert/empty_picture.h"
@@ -16,6 +17,7 @@
 #include "convert/source_check.h"
 #include "convert/source_format.h"
 #include "convert/source_picture.h"
+#include "convert/streamed_jpeg.h"
 
 namespace vellumark {
 
@@ -80,7 +82,7 @@ void SaveOutputs(const std::string& eps, const PdfCopy* pdf, ConversionReport& r
 
 // Everything after the open test: read, recipe, encode, save. Library exceptions pass through.
 void ConvertReadable(const std::string& path, ColourMode mode, PdfOutput pdf_output,
-                     ConversionReport& report, bool& picture_read) {
+                     SourceReading reading, ConversionReport& report, bool& picture_read) {
   const SourceFormat format = IdentifySourceFormat(path);
   if (format.kind == SourceKind::kNoPicture) {
     Fail(report, ConversionOutcome::kNoPicture, kConvertOk, format.detail);
@@ -92,7 +94,12 @@ void ConvertReadable(const std::string& path, ColourMode mode, PdfOutput pdf_out
   }
 
   Magick::Image image;
-  const SourceRead read = ReadSourcePicture(image, path);
+  std::optional<ScaledPixels> scaled;
+  if (reading == SourceReading::kStreamedWhereExact) {
+    scaled = ReadStreamedJpeg(image, path, Eps2ScaleGeometry());
+  }
+  // A streamed read met no warning at all.
+  const SourceRead read = scaled ? SourceRead{} : ReadSourcePicture(image, path);
   picture_read = true;
   if (!image.isValid()) {
     EmptyPictureReason reason = ExplainEmptyPicture(path, read.warning);
@@ -102,7 +109,7 @@ void ConvertReadable(const std::string& path, ColourMode mode, PdfOutput pdf_out
   if (read.damaged) report.warning = read.warning.empty() ? "corrupt data" : read.warning;
   if (format.may_hold_pages) report.pages = CountPages(path);
   FlattenOnWhite(image);
-  ApplyEps2Recipe(image, mode);
+  ApplyEps2Recipe(image, mode, scaled ? &*scaled : nullptr);
   std::string eps = EncodeEps2(image);
   ReplaceTitle(eps, report.output_path);
   if (auto box = ReadBoundingBox(eps)) report.bounding_box = *box;
@@ -121,7 +128,8 @@ void ConvertReadable(const std::string& path, ColourMode mode, PdfOutput pdf_out
   SaveOutputs(eps, pdf_output == PdfOutput::kBesideEps ? &pdf : nullptr, report);
 }
 
-ConversionReport Convert(const std::string& path, ColourMode mode, PdfOutput pdf_output) {
+ConversionReport Convert(const std::string& path, ColourMode mode, PdfOutput pdf_output,
+                         SourceReading reading) {
   ConversionReport report;
   report.output_path = path + ".EPS2";
   if (pdf_output == PdfOutput::kBesideEps) report.pdf_path = path + ".pdf";
@@ -130,7 +138,7 @@ ConversionReport Convert(const std::string& path, ColourMode mode, PdfOutput pdf
   bool picture_read = false;
   try {
     EnsureMagickInitialised();
-    ConvertReadable(path, mode, pdf_output, report, picture_read);
+    ConvertReadable(path, mode, pdf_output, reading, report, picture_read);
   } catch (const Magick::Exception& error) {
     Fail(report, LibraryFailureOutcome(error, picture_read), kConvertLibraryError,
          CleanLibraryMessage(error.what()));
@@ -147,11 +155,16 @@ ConversionReport Convert(const std::string& path, ColourMode mode, PdfOutput pdf
 }  // namespace
 
 ConversionReport ConvertToEps2Detailed(const std::string& path, ColourMode mode) {
-  return Convert(path, mode, PdfOutput::kNone);
+  return Convert(path, mode, PdfOutput::kNone, SourceReading::kStreamedWhereExact);
 }
 
 ConversionReport ConvertToEps2AndPdf(const std::string& path, ColourMode mode) {
-  return Convert(path, mode, PdfOutput::kBesideEps);
+  return Convert(path, mode, PdfOutput::kBesideEps, SourceReading::kStreamedWhereExact);
+}
+
+ConversionReport ConvertToEps2WithReading(const std::string& path, ColourMode mode,
+                                          SourceReading reading) {
+  return Convert(path, mode, PdfOutput::kNone, reading);
 }
 
 int ConvertToEps2(const char* path, int grayscale) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "convert/conversion_report.h"
+#include "convert/streamed_jpeg.h"
 
 namespace vellumark {
 
@@ -38,5 +39,11 @@ ConversionReport ConvertToEps2Detailed(const std::string& path, ColourMode mode)
 // EPS's bounding box that shows the same picture from the same JPEG data. It is made before
 // anything is saved and saved after the EPS, as safely.
 ConversionReport ConvertToEps2AndPdf(const std::string& path, ColourMode mode);
+
+// ConvertToEps2Detailed with the source read as `reading` asks. The conversions above stream
+// JPEG photos through the scaling where that gives the same EPS; this one is for the comparisons
+// that show it, and for benchmarks.
+ConversionReport ConvertToEps2WithReading(const std::string& path, ColourMode mode,
+                                          SourceReading reading);
 
 }  // namespace vellumark

@@ -1,6 +1,7 @@
 #include "convert/eps2_recipe.h"
 
 #include "convert/gray_reduction.h"
+#include "convert/streamed_jpeg.h"
 
 namespace vellumark {
 
@@ -29,7 +30,12 @@ void EncodeLinearLight(Magick::Image& image) {
 
 }  // namespace
 
-void ApplyEps2Recipe(Magick::Image& image, ColourMode mode) {
+Magick::Geometry Eps2ScaleGeometry() {
+  // Width alone ("595"): the height follows the aspect ratio; small pictures are enlarged too.
+  return Magick::Geometry(kOutputWidth, 0, 0, 0, false, false);
+}
+
+void ApplyEps2Recipe(Magick::Image& image, ColourMode mode, const ScaledPixels* scaled) {
   // The writer reads the density per the source's unit; per centimetre, 85 would place the
   // picture 2.54 times smaller. Sources that declare inches or nothing are left as they are.
   if (image.resolutionUnits() == Magick::PixelsPerCentimeterResolution) {
@@ -39,8 +45,11 @@ void ApplyEps2Recipe(Magick::Image& image, ColourMode mode) {
   // The geometry reader drops the blanks, so this is one page width with no height: the writer
   // then sets aside any page size or offset of the source and the box starts at 0 0.
   image.page(Magick::Geometry("1684  2380"));
-  // Width alone ("595"): the height follows the aspect ratio; small pictures are enlarged too.
-  image.scale(Magick::Geometry(kOutputWidth, 0, 0, 0, false, false));
+  if (scaled != nullptr) {
+    ApplyScaledPixels(image, *scaled);
+  } else {
+    image.scale(Eps2ScaleGeometry());
+  }
   EncodeLinearLight(image);
   if (mode == ColourMode::kGray) ReduceToGray(image);
   image.blur(kBlurRadius, kBlurSigma);

@@ -37,6 +37,23 @@ std::string PhotoJpeg(const std::string& folder) {
   return MakeOnce(folder + "/photo-4000x3000.jpg", "4000x3000", 90);
 }
 
+std::string CameraJpeg(const std::string& folder, std::size_t width, std::size_t height,
+                       unsigned seed) {
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  const std::string path = folder + "/camera-" + size + "-" + std::to_string(seed) + ".jpg";
+  if (std::filesystem::exists(path)) return path;
+  EnsureMagickInitialised();
+  Magick::SetRandomSeed(seed);
+  Magick::Image picture;
+  picture.size(size);
+  picture.read("plasma:fractal");
+  picture.addNoise(Magick::GaussianNoise);
+  picture.quality(92);
+  picture.defineValue("jpeg", "sampling-factor", "2x2");
+  picture.write(path);
+  return path;
+}
+
 std::string ScreenPng(const std::string& folder) {
   return MakeOnce(folder + "/picture-640x480.png", "640x480", 0);
 }

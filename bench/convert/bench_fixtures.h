@@ -1,6 +1,7 @@
 // The pictures the benchmark converts, made once and kept in the build folder.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@ std::string FixtureFolder();
 
 // A 4000 x 3000 photo-like JPEG (a plasma fractal: smooth colour fields with fine detail).
 std::string PhotoJpeg(const std::string& folder);
+
+// A photo as a camera writes it, of `width` x `height`: smooth colour fields with fine detail and
+// sensor grain, 4:2:0 chroma, quality 92. `seed` picks the picture; each is made once.
+std::string CameraJpeg(const std::string& folder, std::size_t width, std::size_t height,
+                       unsigned seed);
 
 // A 640 x 480 PNG of the same kind.
 std::string ScreenPng(const std::string& folder);
