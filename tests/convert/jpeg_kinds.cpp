@@ -261,13 +261,21 @@ std::vector<JpegKind> RandomJpegKinds(std::size_t count, std::uint32_t seed,
   std::mt19937 random(seed);
   auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
   auto chance = [&](int percent) { return pick(1, 100) <= percent; };
-  // Sides spread evenly on a logarithmic scale, with the sizes near the output width that the
-  // scaling treats specially.
-  auto side = [&] {
+  // Widths spread evenly on a logarithmic scale, with the widths near the output width that the
+  // scaling treats specially; heights mostly in a photo's proportions, sometimes anything.
+  auto log_uniform = [&](double from, double to) {
+    return std::exp(std::uniform_real_distribution<double>(std::log(from), std::log(to))(random));
+  };
+  auto clamp_side = [&](double side) {
+    return std::clamp<std::size_t>(static_cast<std::size_t>(side), 1, largest_side);
+  };
+  auto width = [&] {
     if (chance(8)) return static_cast<std::size_t>(pick(593, 598));
-    const double log_side = std::uniform_real_distribution<double>(
-        0.0, std::log(static_cast<double>(largest_side)))(random);
-    return std::max<std::size_t>(1, static_cast<std::size_t>(std::exp(log_side)));
+    return clamp_side(log_uniform(1.0, static_cast<double>(largest_side)));
+  };
+  auto height = [&](std::size_t across) {
+    if (chance(15)) return clamp_side(log_uniform(1.0, static_cast<double>(largest_side)));
+    return clamp_side(static_cast<double>(across) * log_uniform(1.0 / 3.0, 3.0));
   };
   static constexpr JpegColour kColours[] = {JpegColour::kYCbCr, JpegColour::kYCbCr,
                                             JpegColour::kYCbCr, JpegColour::kGray,
@@ -283,8 +291,8 @@ std::vector<JpegKind> RandomJpegKinds(std::size_t count, std::uint32_t seed,
     JpegKind kind;
     kind.name = "random_" + std::to_string(seed) + "_" + std::to_string(i);
     kind.seed = static_cast<std::uint32_t>(random());
-    kind.width = side();
-    kind.height = side();
+    kind.width = width();
+    kind.height = height(kind.width);
     kind.colour = kColours[pick(0, 7)];
     // libjpeg-turbo takes at most 10 blocks in an interleaved MCU.
     const int other_components = kind.colour == JpegColour::kGray ? 0

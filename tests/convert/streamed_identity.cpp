@@ -30,7 +30,8 @@ Result ConvertWith(const std::string& path, ColourMode mode, SourceReading readi
 
 std::string Describe(const ConversionReport& report) {
   return "outcome " + std::to_string(static_cast<int>(report.outcome)) + ", code " +
-         std::to_string(report.code) + ", " + std::to_string(report.width) + " x " +
+         std::to_string(report.code) + ", " + std::to_string(report.pages) + " pages, " +
+         std::to_string(report.width) + " x " +
          std::to_string(report.height) + ", box " + std::to_string(report.bounding_box.right) +
          " x " + std::to_string(report.bounding_box.top) + ", warning \"" + report.warning +
          "\", detail \"" + report.detail + "\"";
