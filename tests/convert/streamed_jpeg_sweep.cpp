@@ -2,12 +2,12 @@
 // converted both ways and the results must agree to the byte (title and date lines aside).
 //
 //   streamed_jpeg_sweep [--count N] [--seed S] [--largest SIDE] [--gray-every K] [--jobs J]
-//                       [PATH...]
+//                       [--list] [PATH...]
 //
 // Makes the table of every kind plus N JPEGs of random kinds (default 400, sides up to SIDE,
 // default 3000), then takes every .jpg/.jpeg file under each PATH (real photos). Colour for every
 // file, gray for every K-th (default 4). Prints a tally and each difference; exits with 1 when
-// there is one.
+// there is one. --list also prints each file with the way it was read.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -34,6 +34,7 @@ struct Options {
   std::size_t largest = 3000;
   std::size_t gray_every = 4;
   unsigned jobs = 2;
+  bool list = false;
   std::vector<std::string> paths;
 };
 
@@ -56,6 +57,8 @@ Options Parse(int argc, char** argv) {
       options.largest = std::max<std::size_t>(1, value());
     } else if (arg == "--gray-every") {
       options.gray_every = std::max<std::size_t>(1, value());
+    } else if (arg == "--list") {
+      options.list = true;
     } else if (arg == "--jobs") {
       options.jobs = std::max<unsigned>(1, static_cast<unsigned>(value()));
     } else {
@@ -133,6 +136,9 @@ int main(int argc, char** argv) {
         std::lock_guard guard(lock);
         ++(takes_stream ? streamed : whole);
         comparisons += modes.size();
+        if (options.list) {
+          std::printf("%s %s\n", takes_stream ? "streamed" : "whole   ", source.label.c_str());
+        }
       } catch (const std::exception& error) {
         problem += std::string(" failed: ") + error.what();
       }
