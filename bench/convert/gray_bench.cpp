@@ -2,14 +2,15 @@
 // a line drawing, a 12-megapixel JPEG photo, and a batch of 100 small pictures converted by the
 // command line with one and with two workers.
 //
-//   gray_bench [RUNS]     (default 5 timed runs after one warm-up; medians are printed)
+//   gray_bench [RUNS [ROUNDS]]     (default 5 runs, 3 rounds; medians are printed)
 //
 // Each single-picture figure comes from a process of its own that converts the picture RUNS + 1
 // times, so that its peak resident memory (VmHWM) is that of a program doing this conversion and
 // nothing else; the times are the medians of its timed runs, wall clock and processor (user and
 // system, all threads: on a busy machine the processor time is the steadier figure). Batch
-// figures are those of the vellumark-convert process: median wall and processor time, and its
-// peak resident memory. A process's peak counts what it inherited from the one that started it,
+// figures are those of the vellumark-convert process: wall and processor time, and its peak
+// resident memory. Gray and colour take turns, ROUNDS times (batches after one warm-up run of
+// each), and the medians over the rounds are printed with the load average of the machine. A process's peak counts what it inherited from the one that started it,
 // so this one makes its pictures in a child too and stays small itself; its own peak is printed
 // as the floor of the batch figures.
 #include <fcntl.h>
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/convert/bench_fixtures.h"
@@ -98,7 +100,7 @@ rusage RunChild(const std::vector<std::string>& argv, std::string* out) {
 
 const char* ModeFlag(ColourMode mode) { return mode == ColourMode::kGray ? "--gray" : "--color"; }
 
-// One picture, converted in a process of its own.
+// One picture, converted RUNS + 1 times in a process of its own.
 Figures MeasurePicture(const std::string& self, const std::string& path, ColourMode mode,
                        int runs) {
   std::string out;
@@ -111,26 +113,50 @@ Figures MeasurePicture(const std::string& self, const std::string& path, ColourM
   return figures;
 }
 
-// The batch through the command line.
+// One run of the batch through the command line.
 Figures MeasureBatch(const std::string& program, const std::vector<std::string>& files,
-                     ColourMode mode, int jobs, int runs) {
+                     ColourMode mode, int jobs) {
   std::vector<std::string> argv{program, ModeFlag(mode), "-j", std::to_string(jobs)};
   argv.insert(argv.end(), files.begin(), files.end());
+  const auto start = std::chrono::steady_clock::now();
+  const rusage usage = RunChild(argv, nullptr);
   Figures figures;
-  std::vector<double> times, cpu;
-  for (int i = 0; i <= runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    const rusage usage = RunChild(argv, nullptr);
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (i == 0) continue;  // warm-up: file cache
-    times.push_back(ms);
-    cpu.push_back(CpuMilliseconds(usage));
-    figures.peak_mb = std::max(figures.peak_mb, usage.ru_maxrss / 1024.0);
-  }
-  figures.median_ms = Median(times);
-  figures.cpu_ms = Median(cpu);
+  figures.median_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  figures.cpu_ms = CpuMilliseconds(usage);
+  figures.peak_mb = usage.ru_maxrss / 1024.0;
   return figures;
+}
+
+// Gray and colour measured in turn, `rounds` times each, so that a change in the machine's load
+// falls on both modes alike; the medians over the rounds and the highest peak.
+template <typename Measure>
+std::pair<Figures, Figures> Alternate(int rounds, Measure measure) {
+  std::vector<double> wall[2], cpu[2];
+  Figures result[2];
+  for (int round = 0; round < rounds; ++round) {
+    for (int m = 0; m < 2; ++m) {
+      const Figures f = measure(m == 0 ? ColourMode::kGray : ColourMode::kColour);
+      wall[m].push_back(f.median_ms);
+      cpu[m].push_back(f.cpu_ms);
+      result[m].peak_mb = std::max(result[m].peak_mb, f.peak_mb);
+    }
+  }
+  for (int m = 0; m < 2; ++m) {
+    result[m].median_ms = Median(wall[m]);
+    result[m].cpu_ms = Median(cpu[m]);
+  }
+  return {result[0], result[1]};
+}
+
+// The machine's load average over the last minute (other work shares the processors).
+double LoadAverage() {
+  double load = 0;
+  if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(file, "%lf", &load) != 1) load = 0;
+    std::fclose(file);
+  }
+  return load;
 }
 
 // In the child: convert RUNS + 1 times, print the medians of the timed runs' wall and
@@ -168,9 +194,9 @@ int MakeFixtures(const std::string& folder) {
   return 0;
 }
 
-void PrintPair(const std::string& label, const Figures& gray, const Figures& colour) {
-  std::printf("%-26s %-6s %9.1f %9.1f %8.1f\n", label.c_str(), "gray", gray.median_ms, gray.cpu_ms,
-              gray.peak_mb);
+void PrintPair(const std::string& label, const Figures& gray, const Figures& colour, double load) {
+  std::printf("%-26s %-6s %9.1f %9.1f %8.1f   %23s  %5.2f\n", label.c_str(), "gray", gray.median_ms,
+              gray.cpu_ms, gray.peak_mb, "", load);
   std::printf("%-26s %-6s %9.1f %9.1f %8.1f   %7.2f %7.2f %7.2f\n", "", "colour",
               colour.median_ms, colour.cpu_ms, colour.peak_mb, gray.median_ms / colour.median_ms,
               gray.cpu_ms / colour.cpu_ms, gray.peak_mb / colour.peak_mb);
@@ -186,8 +212,12 @@ int main(int argc, char** argv) {
   }
   if (argc == 2 && std::string(argv[1]) == "--make-fixtures") return MakeFixtures(folder);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  const std::string self = std::filesystem::canonical("/proc/self/exe");
-  const std::string program = VELLUMARK_BINARY_DIR "/convert/vellumark-convert";
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
+  // The command line of the build this benchmark belongs to: <build>/bench/convert/gray_bench
+  // beside <build>/convert/vellumark-convert (a copied pair of both keeps working).
+  const std::string program =
+      self.parent_path().parent_path().parent_path() / "convert" / "vellumark-convert";
   std::filesystem::create_directories(folder);
   RunChild({self, "--make-fixtures"}, nullptr);
 
@@ -205,22 +235,29 @@ int main(int argc, char** argv) {
   std::printf("This process's own peak (the floor of the batch figures): %.1f MB\n",
               PeakResidentMb());
 
-  std::printf("Medians of %d runs in milliseconds, wall clock and processor; peak resident "
-              "memory of the process in MB.\n\n",
-              runs);
-  std::printf("%-26s %-6s %9s %9s %8s   %23s\n", "picture", "mode", "wall ms", "cpu ms", "peak MB",
-              "gray / colour");
+  std::printf("Pictures: medians over %d rounds of a process converting %d times (the first not "
+              "timed); batches: "
+              "medians of %d runs. Wall clock and processor time in milliseconds, peak resident "
+              "memory in MB, load average when the row was done.\n\n",
+              rounds, runs + 1, rounds);
+  std::printf("%-26s %-6s %9s %9s %8s   %23s  %5s\n", "picture", "mode", "wall ms", "cpu ms",
+              "peak MB", "gray / colour", "load");
   std::printf("%-26s %-6s %9s %9s %8s   %7s %7s %7s\n", "", "", "", "", "", "wall", "cpu",
               "memory");
   for (const Picture& picture : pictures) {
-    const Figures gray = MeasurePicture(self, picture.path, ColourMode::kGray, runs);
-    const Figures colour = MeasurePicture(self, picture.path, ColourMode::kColour, runs);
-    PrintPair(picture.label, gray, colour);
+    const auto [gray, colour] = Alternate(rounds, [&](ColourMode mode) {
+      return MeasurePicture(self, picture.path, mode, runs);
+    });
+    PrintPair(picture.label, gray, colour, LoadAverage());
   }
   for (int jobs : {1, 2}) {
-    const Figures gray = MeasureBatch(program, batch, ColourMode::kGray, jobs, runs);
-    const Figures colour = MeasureBatch(program, batch, ColourMode::kColour, jobs, runs);
-    PrintPair("batch of 100, -j " + std::to_string(jobs), gray, colour);
+    // The first run of each mode warms the file cache and is not counted.
+    MeasureBatch(program, batch, ColourMode::kGray, jobs);
+    MeasureBatch(program, batch, ColourMode::kColour, jobs);
+    const auto [gray, colour] = Alternate(rounds, [&](ColourMode mode) {
+      return MeasureBatch(program, batch, mode, jobs);
+    });
+    PrintPair("batch of 100, -j " + std::to_string(jobs), gray, colour, LoadAverage());
   }
   return 0;
 }
