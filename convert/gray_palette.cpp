@@ -13,15 +13,6 @@ constexpr int kTreeDepth = 8;
 
 }  // namespace
 
-std::uint8_t GrayPalette::Level(std::uint16_t value) { return MagickCore::ScaleQuantumToChar(value); }
-
-void GrayPalette::Add(std::uint16_t value, std::size_t count) {
-  const std::uint8_t level = Level(value);
-  count_[level] += count;
-  // Exactly the quantizer's sum: the run's count times the scaled value, added in pixel order.
-  total_[level] += count * QuantumScale * MagickCore::ClampPixel(value);
-}
-
 void GrayPalette::Finish() {
   size_ = 0;
   for (std::size_t level = 0; level < 256; ++level) {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <Magick++.h>
+
 namespace vellumark {
 
 // The quantizer's colour tree, for pixels whose red, green and blue are equal, has one leaf per
@@ -13,8 +15,14 @@ namespace vellumark {
 // pixels, in order of level.
 class GrayPalette {
  public:
-  // Counts one run of `count` equal pixels of gray `value`, as the tree's classification does.
-  void Add(std::uint16_t value, std::size_t count);
+  // Counts one run of `count` equal pixels of gray `value`, as the tree's classification does:
+  // the run's count times the scaled value, added in pixel order (the quantizer first rounds the
+  // value into range, which leaves a 16-bit value as it is).
+  void Add(std::uint16_t value, std::size_t count) {
+    const std::uint8_t level = Level(value);
+    count_[level] += count;
+    total_[level] += count * QuantumScale * static_cast<double>(value);
+  }
 
   // Turns the counts into palette entries; call once, after the last Add.
   void Finish();
@@ -28,9 +36,11 @@ class GrayPalette {
   std::size_t Closest(double target) const;
 
   // The 8-bit level of a gray value, as the quantizer and its cache index it.
-  static std::uint8_t Level(std::uint16_t value);
+  static std::uint8_t Level(std::uint16_t value) { return MagickCore::ScaleQuantumToChar(value); }
 
  private:
+  using Quantum = MagickCore::Quantum;  // for the library's QuantumScale and QuantumRange
+
   std::array<std::size_t, 256> count_{};
   std::array<double, 256> total_{};
   std::array<std::uint16_t, 256> values_{};        // by palette index

@@ -2,15 +2,17 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "convert/gray_palette.h"
-#include "convert/hilbert_walk.h"
+#include "convert/hilbert_order.h"
 
 namespace vellumark {
 
 namespace {
 
-using MagickCore::IndexPacket;
 using MagickCore::PixelPacket;
 using MagickCore::Quantum;
 
@@ -48,17 +50,58 @@ void ThrowIfFailed(MagickCore::Image* image) {
   }
 }
 
-// The quantizer's preparation of a picture: pictures that are gray already are labelled so (and
-// as bilevel when only black and white), everything else is converted to the gray colour space.
-// Returns false, having changed nothing the quantizer would not change too, for a picture
-// labelled gray whose pixels are not, which only the library's own quantizer reproduces.
-bool PrepareGray(Magick::Image& image) {
+// Adds one row of gray pixels to the palette in runs of equal pixels, as the quantizer counts
+// them (its sums depend on that order).
+void ClassifyRow(const PixelPacket* row, std::size_t columns, GrayPalette& palette) {
+  for (std::size_t x = 0; x < columns;) {
+    std::size_t count = 1;
+    while (x + count < columns && row[x + count].red == row[x].red) ++count;
+    palette.Add(row[x].red, count);
+    x += count;
+  }
+}
+
+// The library's conversion of an sRGB picture to the gray colour space (the weighted sum of the
+// channels, rounded, in all three; the colour profile dropped; the picture described as gray),
+// with the palette counted in the same pass over the pixels.
+GrayPalette ConvertToGray(Magick::Image& image) {
+  MagickCore::Image* picture = image.image();
+  MagickCore::DeleteImageProfile(picture, "icc");
+  MagickCore::DeleteImageProfile(picture, "icm");
+  const std::size_t columns = image.columns();
+  PixelPacket* pixels = image.getPixels(0, 0, columns, image.rows());
+  GrayPalette palette;
+  for (std::size_t y = 0; y < image.rows(); ++y) {
+    PixelPacket* row = pixels + y * columns;
+    for (std::size_t x = 0; x < columns; ++x) {
+      PixelPacket& p = row[x];
+      const MagickCore::MagickRealType gray =
+          0.212656 * p.red + 0.715158 * p.green + 0.072186 * p.blue;
+      p.red = p.green = p.blue = MagickCore::ClampToQuantum(gray);
+    }
+    ClassifyRow(row, columns, palette);
+  }
+  image.syncPixels();
+  MagickCore::SetImageColorspace(picture, MagickCore::GRAYColorspace);
+  picture->type = MagickCore::GrayscaleType;
+  return palette;
+}
+
+// The quantizer's preparation of a picture and its palette: pictures that are gray already are
+// labelled so (and as bilevel when only black and white), everything else is converted to the
+// gray colour space. Gives nothing, having changed nothing the quantizer would not change too,
+// for a picture labelled gray whose pixels are not, which only the library's own quantizer
+// reproduces.
+std::optional<GrayPalette> PrepareGray(Magick::Image& image) {
   MagickCore::Image* picture = image.image();
   MagickCore::ExceptionInfo* exception = &picture->exception;
+  const std::size_t columns = image.columns();
+  const std::size_t rows = image.rows();
+  GrayPalette palette;
   if (MagickCore::SetImageGray(picture, exception) != MagickCore::MagickFalse) {
-    const PixelPacket* p = image.getConstPixels(0, 0, image.columns(), image.rows());
-    for (std::size_t i = 0, n = image.columns() * image.rows(); i < n; ++i) {
-      if (p[i].red != p[i].green || p[i].green != p[i].blue) return false;
+    const PixelPacket* p = image.getConstPixels(0, 0, columns, rows);
+    for (std::size_t i = 0; i < columns * rows; ++i) {
+      if (p[i].red != p[i].green || p[i].green != p[i].blue) return std::nullopt;
     }
     if (picture->type != MagickCore::GrayscaleType) {
       MagickCore::TransformImageColorspace(picture, MagickCore::GRAYColorspace);
@@ -68,55 +111,68 @@ bool PrepareGray(Magick::Image& image) {
       picture->type = MagickCore::BilevelType;
     }
   }
-  if (picture->colorspace != MagickCore::GRAYColorspace) {
-    MagickCore::TransformImageColorspace(picture, MagickCore::GRAYColorspace);
+  if (picture->colorspace == MagickCore::sRGBColorspace &&
+      picture->storage_class == MagickCore::DirectClass) {
+    palette = ConvertToGray(image);
+  } else {
+    if (picture->colorspace != MagickCore::GRAYColorspace) {
+      MagickCore::TransformImageColorspace(picture, MagickCore::GRAYColorspace);
+    }
+    const PixelPacket* pixels = image.getConstPixels(0, 0, columns, rows);
+    for (std::size_t y = 0; y < rows; ++y) ClassifyRow(pixels + y * columns, columns, palette);
   }
   ThrowIfFailed(picture);
-  return true;
-}
-
-// The palette from the pixels, counted in runs of equal pixels along each row as the quantizer
-// counts them (its sums depend on that order).
-GrayPalette ClassifyGrays(const PixelPacket* pixels, std::size_t columns, std::size_t rows) {
-  GrayPalette palette;
-  for (std::size_t y = 0; y < rows; ++y) {
-    const PixelPacket* row = pixels + y * columns;
-    for (std::size_t x = 0; x < columns;) {
-      std::size_t count = 1;
-      while (x + count < columns && row[x + count].red == row[x].red) ++count;
-      palette.Add(row[x].red, count);
-      x += count;
-    }
-  }
   palette.Finish();
   return palette;
 }
 
+// The last 16 errors, oldest first. The newest is kept apart as well, so that the sum that
+// needs it last does not wait for it to pass through memory; the older ones lie in one
+// contiguous window, each stored twice half a buffer apart so that the window never wraps.
+class ErrorQueue {
+ public:
+  // value + the weighted errors, added oldest first as the library adds them.
+  double Spread(double value, const std::array<double, kErrorQueueLength>& weights) const {
+    const double* window = errors_.data() + oldest_;
+#pragma GCC unroll 16
+    for (std::size_t i = 0; i + 1 < kErrorQueueLength; ++i) value += weights[i] * window[i];
+    return value + weights[kErrorQueueLength - 1] * newest_;
+  }
+  // Drops the oldest error and appends `error` as the newest.
+  void Push(double error) {
+    errors_[oldest_] = errors_[oldest_ + kErrorQueueLength] = error;
+    oldest_ = (oldest_ + 1) % kErrorQueueLength;
+    newest_ = error;
+  }
+
+ private:
+  std::array<double, 2 * kErrorQueueLength> errors_{};
+  std::size_t oldest_ = 0;
+  double newest_ = 0.0;
+};
+
 // Error diffusion along the library's Hilbert curve: each pixel plus the weighted last 16 errors
 // is rounded into range and given the palette entry that the first pixel of its cache cell got.
-void DitherToPalette(PixelPacket* pixels, IndexPacket* indexes, std::size_t columns,
-                     std::size_t rows, const GrayPalette& palette) {
+void DitherToPalette(PixelPacket* pixels, const std::vector<std::uint32_t>& order,
+                     const GrayPalette& palette) {
   const std::array<double, kErrorQueueLength>& weights = ErrorWeights();
-  std::array<double, kErrorQueueLength> errors{};  // a ring, oldest at `oldest`
-  std::size_t oldest = 0;
+  ErrorQueue errors;
+  // The gray each cache cell gives, -1 until its first pixel has been matched.
   std::array<int, (256 >> kCacheShift)> cache;
   cache.fill(-1);
-
-  HilbertWalk(columns, rows).Run([&](std::size_t x, std::size_t y) {
-    PixelPacket& pixel = pixels[y * columns + x];
-    double value = pixel.red;
-    for (std::size_t i = 0; i < kErrorQueueLength; ++i) {
-      value += weights[i] * errors[(oldest + i) % kErrorQueueLength];
-    }
-    value = MagickCore::ClampPixel(value);
-    int& cached = cache[GrayPalette::Level(MagickCore::ClampPixel(value)) >> kCacheShift];
-    if (cached < 0) cached = static_cast<int>(palette.Closest(value));
-    const std::uint16_t gray = palette.value(static_cast<std::size_t>(cached));
-    indexes[y * columns + x] = static_cast<IndexPacket>(cached);
-    pixel.red = pixel.green = pixel.blue = gray;
-    errors[oldest] = value - gray;
-    oldest = (oldest + 1) % kErrorQueueLength;
-  });
+  // The curve jumps about the buffer in ways no hardware prefetcher follows, so the pixels a
+  // few steps ahead are asked for while the current one waits on the errors before it.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i + kAhead < order.size()) __builtin_prefetch(&pixels[order[i + kAhead]], 1);
+    const std::uint32_t at = order[i];
+    const Quantum value = MagickCore::ClampPixel(errors.Spread(pixels[at].red, weights));
+    int& gray = cache[GrayPalette::Level(value) >> kCacheShift];
+    if (gray < 0) gray = palette.value(palette.Closest(value));
+    pixels[at].red = pixels[at].green = pixels[at].blue = static_cast<Quantum>(gray);
+    // Both are whole numbers, so the difference is exact either way.
+    errors.Push(static_cast<double>(static_cast<int>(value) - gray));
+  }
 }
 
 // The fast path; false when the picture is one for the library's quantizer.
@@ -127,28 +183,15 @@ bool ReduceGrayPixels(Magick::Image& image) {
   if (image.matte()) return false;
   const Magick::ColorspaceType colorspace = image.colorSpace();
   if (colorspace != Magick::sRGBColorspace && colorspace != Magick::GRAYColorspace) return false;
-  image.modifyImage();
-  if (!PrepareGray(image)) return false;
-
   const std::size_t columns = image.columns();
   const std::size_t rows = image.rows();
-  const GrayPalette palette =
-      ClassifyGrays(image.getConstPixels(0, 0, columns, rows), columns, rows);
+  const auto order = HilbertOrder(columns, rows);
+  if (order == nullptr) return false;
+  image.modifyImage();
+  const std::optional<GrayPalette> palette = PrepareGray(image);
+  if (!palette) return false;
 
-  // The quantizer's palette has room for 256 entries, the unused ones a gray ramp.
-  MagickCore::Image* picture = image.image();
-  if (MagickCore::AcquireImageColormap(picture, 256) == MagickCore::MagickFalse) {
-    ThrowIfFailed(picture);
-  }
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    PixelPacket& entry = picture->colormap[i];
-    entry.red = entry.green = entry.blue = palette.value(i);
-    entry.opacity = OpaqueOpacity;
-  }
-  picture->colors = palette.size();
-
-  PixelPacket* pixels = image.getPixels(0, 0, columns, rows);
-  DitherToPalette(pixels, image.getIndexes(), columns, rows, palette);
+  DitherToPalette(image.getPixels(0, 0, columns, rows), *order, *palette);
   image.syncPixels();
   return true;
 #endif

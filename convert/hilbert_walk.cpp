@@ -46,11 +46,11 @@ int HilbertWalk::Depth(std::size_t columns, std::size_t rows) {
   return depth;
 }
 
-const CurveExtent& HilbertWalk::Extent(int level, Direction direction) {
+const HilbertWalk::ExtentTable* HilbertWalk::Extents() {
   // Worked out once per process from the recursion itself; every picture shares the table.
   static const auto table = [] {
-    auto extents = std::make_unique<std::array<std::array<CurveExtent, 4>, kMaxLevel + 1>>();
-    auto& at = *extents;
+    auto extents = std::make_unique<ExtentTable[]>(kMaxLevel + 1);
+    auto& at = extents;
     auto step = [](Direction d, std::int64_t& x, std::int64_t& y) {
       x += d == kEast ? 1 : d == kWest ? -1 : 0;
       y += d == kSouth ? 1 : d == kNorth ? -1 : 0;
@@ -88,12 +88,17 @@ const CurveExtent& HilbertWalk::Extent(int level, Direction direction) {
     }
     return extents;
   }();
-  return (*table)[std::min(level, kMaxLevel)][direction];
+  return table.get();
 }
 
 bool HilbertWalk::Outside(const CurveExtent& extent) const {
   return x_ + extent.max_x < 0 || x_ + extent.min_x >= columns_ || y_ + extent.max_y < 0 ||
          y_ + extent.min_y >= rows_;
+}
+
+bool HilbertWalk::Inside(const CurveExtent& extent) const {
+  return x_ + extent.min_x >= 0 && x_ + extent.max_x < columns_ && y_ + extent.min_y >= 0 &&
+         y_ + extent.max_y < rows_;
 }
 
 }  // namespace vellumark

@@ -27,15 +27,20 @@ class HilbertWalk {
 
  private:
   enum Direction : std::uint8_t { kWest, kEast, kNorth, kSouth, kStay };
+  using ExtentTable = CurveExtent[4];
 
-  template <typename Visit>
+  // kClipped: the curve may leave the picture, so each step and sub-curve is checked; a curve
+  // wholly inside the picture is walked without checks.
+  template <bool kClipped, typename Visit>
   void Curve(int level, Direction direction, Visit& visit);
-  template <typename Visit>
+  template <bool kClipped, typename Visit>
   void Step(Direction direction, Visit& visit);
   bool Outside(const CurveExtent& extent) const;
+  bool Inside(const CurveExtent& extent) const;
 
   static int Depth(std::size_t columns, std::size_t rows);
-  static const CurveExtent& Extent(int level, Direction direction);
+  // The extents of every level, worked out once per process; index by level, then direction.
+  static const ExtentTable* Extents();
 
   // A curve of level 2 and more: four curves of one level less with a step after each of the
   // first three. A curve of level 1 is the three steps alone.
@@ -46,6 +51,7 @@ class HilbertWalk {
   static const Part kParts[4][4];
   static const Direction kSteps[4][3];
 
+  const ExtentTable* extents_ = Extents();
   std::int64_t columns_, rows_;
   std::int64_t x_ = 0, y_ = 0;
 };
@@ -55,32 +61,37 @@ void HilbertWalk::Run(Visit&& visit) {
   x_ = 0;
   y_ = 0;
   const int depth = Depth(static_cast<std::size_t>(columns_), static_cast<std::size_t>(rows_));
-  if (depth > 1) Curve(depth - 1, kNorth, visit);
-  Step(kStay, visit);
+  if (depth > 1) Curve<true>(depth - 1, kNorth, visit);
+  Step<true>(kStay, visit);
 }
 
-template <typename Visit>
+template <bool kClipped, typename Visit>
 void HilbertWalk::Curve(int level, Direction direction, Visit& visit) {
-  const CurveExtent& extent = Extent(level, direction);
-  if (Outside(extent)) {
-    x_ += extent.end_x;
-    y_ += extent.end_y;
-    return;
+  if constexpr (kClipped) {
+    const CurveExtent& extent = extents_[level][direction];
+    if (Outside(extent)) {
+      x_ += extent.end_x;
+      y_ += extent.end_y;
+      return;
+    }
+    if (Inside(extent)) {
+      Curve<false>(level, direction, visit);
+      return;
+    }
   }
   if (level == 1) {
-    for (Direction step : kSteps[direction]) Step(step, visit);
+    for (Direction step : kSteps[direction]) Step<kClipped>(step, visit);
     return;
   }
-  for (int i = 0; i < 4; ++i) {
-    const Part& part = kParts[direction][i];
-    Curve(level - 1, part.curve, visit);
-    if (part.step != kStay) Step(part.step, visit);
+  for (const Part& part : kParts[direction]) {
+    Curve<kClipped>(level - 1, part.curve, visit);
+    if (part.step != kStay) Step<kClipped>(part.step, visit);
   }
 }
 
-template <typename Visit>
+template <bool kClipped, typename Visit>
 void HilbertWalk::Step(Direction direction, Visit& visit) {
-  if (x_ >= 0 && x_ < columns_ && y_ >= 0 && y_ < rows_) {
+  if (!kClipped || (x_ >= 0 && x_ < columns_ && y_ >= 0 && y_ < rows_)) {
     visit(static_cast<std::size_t>(x_), static_cast<std::size_t>(y_));
   }
   switch (direction) {

@@ -1,6 +1,7 @@
 #include "convert/large_block_memory.h"
 
 #include <Magick++.h>
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -14,6 +15,8 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kLargeBlock = 4 * kHugePage;
+// Freed heap memory kept for reuse before any is handed back to the system.
+constexpr std::size_t kKeptFreeMemory = std::size_t{32} << 20;
 
 // The mappings handed out, by the aligned address the library got. Everything else it releases
 // came from the heap (including blocks allocated before this allocator was installed).
@@ -64,6 +67,10 @@ void InstallLargeBlockMemory() {
   static std::once_flag once;
   std::call_once(once, [] {
     MagickCore::SetMagickAlignedMemoryMethods(AcquireAligned, RelinquishAligned);
+    // Below the large blocks, the heap serves every size and keeps what a picture freed for the
+    // next one, instead of mapping fresh zeroed pages for each pixel cache and returning them.
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlock));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptFreeMemory));
   });
 }
 

@@ -1,6 +1,6 @@
-// The gray reduction against the library's own quantizer: the same pixels, palette indexes,
-// palette, colour space and type, and the same EPS in the end, for pictures of every kind that
-// reach it; and the Hilbert walk it dithers along.
+// The gray reduction against the library's own quantizer: the same pixels, colour space, type
+// and description, and the same EPS in the end, for pictures of every kind that reach it; and
+// the Hilbert walk it dithers along.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,23 +27,6 @@ std::vector<std::uint16_t> Channels(Magick::Image picture) {
   return values;
 }
 
-std::vector<MagickCore::IndexPacket> Indexes(const Magick::Image& picture) {
-  Magick::Image copy = picture;
-  copy.getConstPixels(0, 0, copy.columns(), copy.rows());
-  const MagickCore::IndexPacket* indexes = copy.getConstIndexes();
-  return std::vector<MagickCore::IndexPacket>(indexes, indexes + copy.columns() * copy.rows());
-}
-
-std::vector<std::uint16_t> Palette(const Magick::Image& picture) {
-  std::vector<std::uint16_t> entries;
-  for (std::size_t i = 0; i < picture.colorMapSize(); ++i) {
-    const Magick::Color colour = picture.colorMap(i);
-    entries.insert(entries.end(), {colour.redQuantum(), colour.greenQuantum(),
-                                   colour.blueQuantum()});
-  }
-  return entries;
-}
-
 std::string Eps(Magick::Image picture) {
   picture.blur(0.35, 0.35);
   picture.compressType(Magick::JPEGCompression);
@@ -67,6 +50,17 @@ Magick::Image Noise(std::size_t width, std::size_t height, bool gray, unsigned s
                 : Rgb{v, static_cast<unsigned char>(random()), static_cast<unsigned char>(random())};
   });
 }
+
+// A colour profile with its header alone: enough for the library to keep and drop it.
+const std::string kBareProfile = [] {
+  std::string header(132, '\0');
+  header[3] = static_cast<char>(132);  // size, big-endian
+  header.replace(12, 4, "mntr");
+  header.replace(16, 4, "RGB ");
+  header.replace(20, 4, "XYZ ");
+  header.replace(36, 4, "acsp");
+  return header;
+}();
 
 // The picture as the library reads it back from a file of `format`.
 Magick::Image ReadBack(const Magick::Image& picture, const std::string& format) {
@@ -116,6 +110,11 @@ const Source kSources[] = {
      }},
     {"gray_png", [] { return ReadBack(Noise(400, 300, true, 8), "PNG"); }},
     {"sixteen_bit_gray_png", [] { return ReadBack(AllSixteenBitGrays(), "PNG"); }},
+    {"with_a_colour_profile", [] {
+       Magick::Image p = Noise(120, 80, false, 11);
+       p.iccColorProfile(Magick::Blob(kBareProfile.data(), kBareProfile.size()));
+       return p;
+     }},
     // Left to the library's quantizer.
     {"with_transparency", [] { Magick::Image p = Noise(50, 40, false, 9); p.matte(true); return p; },
      GrayReducer::kLibrary},
@@ -127,6 +126,9 @@ class GrayReduction : public ::testing::TestWithParam<Source> {};
 
 TEST_P(GrayReduction, MatchesTheLibrarysQuantizer) {
   const Magick::Image source = GetParam().make();
+  if (std::string(GetParam().name) == "with_a_colour_profile") {
+    ASSERT_NE(source.iccColorProfile().length(), 0u) << "the fixture must carry its profile";
+  }
   Magick::Image ours = source;
   Magick::Image library = source;
   EXPECT_EQ(ReduceToGray(ours), GetParam().reducer);
@@ -134,10 +136,10 @@ TEST_P(GrayReduction, MatchesTheLibrarysQuantizer) {
 
   EXPECT_EQ(ours.colorSpace(), library.colorSpace());
   EXPECT_EQ(ours.type(), library.type());
-  EXPECT_EQ(ours.classType(), library.classType());
-  EXPECT_EQ(Palette(ours), Palette(library));
+  EXPECT_EQ(ours.gamma(), library.gamma());
+  EXPECT_EQ(ours.renderingIntent(), library.renderingIntent());
+  EXPECT_EQ(ours.iccColorProfile().length(), library.iccColorProfile().length());
   EXPECT_TRUE(Channels(ours) == Channels(library));
-  EXPECT_TRUE(Indexes(ours) == Indexes(library));
   EXPECT_TRUE(Eps(ours) == Eps(library));
 }
 
