@@ -3,6 +3,8 @@
 // report races inside the library that are not there.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "convert/batch_runner.h"
 #include "convert/convert_to_eps2.h"
 #include "tests/convert/eps_file.h"
@@ -12,16 +14,20 @@
 namespace vellumark {
 namespace {
 
-TEST(ParallelConversions, SideBySideGiveTheSameFilesAsOneByOne) {
+class ParallelConversions : public ::testing::TestWithParam<ColourMode> {};
+
+// Gray shares the dither's order between pictures of one size: five pictures of three sizes (one
+// more than are kept), two pairs of which come out the same size.
+TEST_P(ParallelConversions, SideBySideGiveTheSameFilesAsOneByOne) {
   testing::TestFolder folder;
   std::vector<std::string> files;
-  for (int i = 0; i < 4; ++i) {
-    files.push_back(folder / ("picture" + std::to_string(i) + ".png"));
-    testing::ColourfulPicture(300 + 50 * i, 200).write(files.back());
+  for (auto [width, height] : {std::pair{300, 200}, {400, 300}, {600, 400}, {800, 600}, {500, 100}}) {
+    files.push_back(folder / ("picture" + std::to_string(files.size()) + ".png"));
+    testing::ColourfulPicture(width, height).write(files.back());
   }
   std::vector<std::string> one_by_one;
   for (const std::string& file : files) {
-    ASSERT_EQ(ConvertToEps2(file.c_str(), 0), 0);
+    ASSERT_EQ(ConvertToEps2(file.c_str(), GetParam() == ColourMode::kGray ? 1 : 0), 0);
     one_by_one.push_back(testing::WithoutTitleAndDate(testing::ReadWholeFile(file + ".EPS2")));
   }
 
@@ -33,9 +39,15 @@ TEST(ParallelConversions, SideBySideGiveTheSameFilesAsOneByOne) {
     EXPECT_TRUE(testing::WithoutTitleAndDate(testing::ReadWholeFile(report.output_path)) ==
                 one_by_one[index]);
   };
-  RunBatch(files, ColourMode::kColour, 2, ConvertToEps2Detailed, callbacks);
-  EXPECT_EQ(written, 4);
+  RunBatch(files, GetParam(), 2, ConvertToEps2Detailed, callbacks);
+  EXPECT_EQ(written, 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, ParallelConversions,
+                         ::testing::Values(ColourMode::kGray, ColourMode::kColour),
+                         [](const auto& info) {
+                           return info.param == ColourMode::kGray ? "gray" : "colour";
+                         });
 
 }  // namespace
 }  // namespace vellumark
