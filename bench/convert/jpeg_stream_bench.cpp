@@ -92,10 +92,12 @@ double Milliseconds(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3;
 
 struct Child {
   pid_t pid = 0;
-  int out = -1;  // its standard output
+  int out = -1;  // what it writes to `captured`
 };
 
-Child Spawn(const std::vector<std::string>& command) {
+// Starts `command` with its standard output or error (`captured`, 1 or 2) on a pipe and the
+// other on /dev/null.
+Child Spawn(const std::vector<std::string>& command, int captured = 1) {
   std::vector<char*> args;
   for (const std::string& arg : command) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -103,9 +105,9 @@ Child Spawn(const std::vector<std::string>& command) {
   if (pipe(out) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, out[1], captured);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 3 - captured, "/dev/null", O_WRONLY, 0);
   Child child;
   const int spawned = posix_spawnp(&child.pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -118,13 +120,19 @@ Child Spawn(const std::vector<std::string>& command) {
   return child;
 }
 
+// Everything the other end writes until it closes; closes `fd`.
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  close(fd);
+  return text;
+}
+
 // Reads what the child writes until it ends, waits for it and adds its figures to `run`: CPU
 // time summed, the peak the largest, the reported conversion time summed.
 void Reap(const Child& child, Run& run) {
-  std::string text;
-  char buffer[256];
-  for (ssize_t got; (got = read(child.out, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
-  close(child.out);
+  const std::string text = ReadAll(child.out);
   int status = 0;
   rusage usage{};
   if (wait4(child.pid, &status, 0, &usage) < 0 || !WIFEXITED(status) ||
@@ -214,27 +222,10 @@ void PrintRow(const char* label, const Run& run, double floor_wall, double floor
 double Instructions(const std::vector<std::string>& command) {
   std::vector<std::string> traced{"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"};
   traced.insert(traced.end(), command.begin(), command.end());
-  std::vector<char*> args;
-  for (std::string& arg : traced) args.push_back(arg.data());
-  args.push_back(nullptr);
-  int err[2];
-  if (pipe(err) != 0) throw std::runtime_error("pipe failed");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "valgrind", &actions, nullptr, args.data(), environ) != 0) {
-    throw std::runtime_error("cannot start valgrind");
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  close(err[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t got; (got = read(err[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
-  close(err[0]);
+  const Child child = Spawn(traced, 2);
+  const std::string text = ReadAll(child.out);
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(child.pid, &status, 0);
   const std::size_t at = text.find("refs:");
   if (at == std::string::npos) throw std::runtime_error("no instruction count from valgrind");
   std::string digits;
