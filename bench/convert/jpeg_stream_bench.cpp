@@ -240,22 +240,63 @@ struct Photo {
   std::string path;
 };
 
+// ---- The pictures, made once by a child and kept in the build folder ----
+
+// Makes the three photos, then the batch: 50 photos of 12 megapixels (ten pictures, five copies
+// of each); prints their paths, one a line.
+int MakePictures() {
+  const std::string folder = vellumark::bench::FixtureFolder();
+  std::printf("%s\n", vellumark::bench::CameraJpeg(folder, 1632, 1224, 1).c_str());
+  std::printf("%s\n", vellumark::bench::CameraJpeg(folder, 4000, 3000, 1).c_str());
+  std::printf("%s\n", vellumark::bench::CameraJpeg(folder, 6000, 4000, 1).c_str());
+  for (std::size_t i = 0; i < kBatchSize; ++i) {
+    const std::string picture =
+        vellumark::bench::CameraJpeg(folder, 4000, 3000, static_cast<unsigned>(1 + i % 10));
+    const std::string copy = folder + "/batch-" + std::to_string(i) + ".jpg";
+    if (!std::filesystem::exists(copy)) std::filesystem::copy_file(picture, copy);
+    std::printf("%s\n", copy.c_str());
+  }
+  return 0;
+}
+
+std::vector<std::string> MadePictures() {
+  const Child child = Spawn({self_path, "--pictures"});
+  const std::string text = ReadAll(child.out);
+  int status = 0;
+  waitpid(child.pid, &status, 0);
+  std::vector<std::string> paths;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+    paths.push_back(text.substr(at, end - at));
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || paths.size() != 3 + kBatchSize) {
+    throw std::runtime_error("the benchmark's pictures could not be made");
+  }
+  return paths;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   self_path = std::filesystem::canonical("/proc/self/exe").string();
   if (argc > 1 && std::strcmp(argv[1], "--convert") == 0) return RunConversions(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--pictures") == 0) return MakePictures();
   const bool callgrind = argc > 1 && std::strcmp(argv[1], "--callgrind") == 0;
   const int runs = !callgrind && argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
-  const std::string folder = vellumark::bench::FixtureFolder();
+  // The pictures are made by a process of its own: a child's peak resident set starts from its
+  // parent's at the moment it is started, so this process must stay small.
+  const std::vector<std::string> pictures = MadePictures();
+  const std::string folder = std::filesystem::path(pictures[0]).parent_path().string();
   const std::vector<Photo> photos{
-      {"2 MP (1632 x 1224)", vellumark::bench::CameraJpeg(folder, 1632, 1224, 1)},
-      {"12 MP (4000 x 3000)", vellumark::bench::CameraJpeg(folder, 4000, 3000, 1)},
-      {"24 MP (6000 x 4000)", vellumark::bench::CameraJpeg(folder, 6000, 4000, 1)},
+      {"2 MP (1632 x 1224)", pictures[0]},
+      {"12 MP (4000 x 3000)", pictures[1]},
+      {"24 MP (6000 x 4000)", pictures[2]},
   };
   const std::string output = folder + "/command.eps";
-  std::printf("Load before: %s\n\n", LoadAverage().c_str());
+  rusage own{};
+  getrusage(RUSAGE_SELF, &own);
+  std::printf("Load before: %s\nThis process's own peak (the floor of every peak below): %.1f MB\n\n",
+              LoadAverage().c_str(), own.ru_maxrss / 1024.0);
 
   if (callgrind) {
     std::printf("Instructions of one run, millions (callgrind):\n");
@@ -299,14 +340,7 @@ int main(int argc, char** argv) {
   }
 
   // The batch: 50 photos of 12 megapixels (ten pictures, five copies of each), two at a time.
-  std::vector<std::string> batch;
-  for (std::size_t i = 0; i < kBatchSize; ++i) {
-    const std::string picture =
-        vellumark::bench::CameraJpeg(folder, 4000, 3000, static_cast<unsigned>(1 + i % 10));
-    const std::string copy = folder + "/batch-" + std::to_string(i) + ".jpg";
-    if (!std::filesystem::exists(copy)) std::filesystem::copy_file(picture, copy);
-    batch.push_back(copy);
-  }
+  const std::vector<std::string> batch(pictures.begin() + 3, pictures.end());
   std::vector<std::vector<std::string>> command_batch, djpeg_batch;
   for (std::size_t i = 0; i < batch.size(); ++i) {
     command_batch.push_back(ConvertCommand(batch[i], ColourMode::kColour,
