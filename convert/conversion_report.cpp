@@ -27,6 +27,8 @@ std::string ExplainFailure(const ConversionReport& report) {
       return WithDetail("cannot be read", report.detail);
     case ConversionOutcome::kIsFolder:
       return "is a folder";
+    case ConversionOutcome::kNotRegular:
+      return "cannot be opened: not a regular file";
     case ConversionOutcome::kNotAPicture:
       return WithDetail("not a picture ImageMagick can read", report.detail);
     case ConversionOutcome::kLibraryFailed:

@@ -22,6 +22,7 @@ enum class ConversionOutcome {
   kMissing,        // the source does not exist (code -1)
   kUnreadable,     // the source exists but cannot be opened for reading (code -1)
   kIsFolder,       // the source is a folder (code -1)
+  kNotRegular,     // the source is a FIFO, socket or device; it was never opened (code -1)
   kNotAPicture,    // no reader of the library takes this file, or reading its kind is turned off
                    // for safety (code -2)
   kLibraryFailed,  // the library failed after reading, while processing or encoding (code -2)
@@ -59,6 +60,7 @@ struct ConversionReport {
 // What a person is told about one conversion, in plain language and the same words wherever it
 // is shown (the command line's result and error lines, the desktop program's message boxes).
 // For a failure, why nothing was written: "does not exist", "is a folder",
+// "cannot be opened: not a regular file",
 // "damaged or unreadable picture: ...", "no picture in this file", "cannot write the output ...".
 // For a written file, what its reader should know, or "" when there is nothing to say:
 // "first of 3 pages", "damaged picture, converted as far as it could be read: ...", or both

@@ -43,6 +43,9 @@ bool PassesOpenTest(const std::string& path, ConversionReport& report) {
     case SourceProblem::kIsFolder:
       Fail(report, ConversionOutcome::kIsFolder, kConvertCannotOpen, "");
       return false;
+    case SourceProblem::kNotRegular:
+      Fail(report, ConversionOutcome::kNotRegular, kConvertCannotOpen, "");
+      return false;
   }
   return false;
 }

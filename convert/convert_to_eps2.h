@@ -16,8 +16,9 @@ namespace vellumark {
 // 0: the EPS was written, or the source held a picture without pixels and nothing was written
 //    (ConvertToEps2Detailed tells these apart).
 inline constexpr int kConvertOk = 0;
-// -1: the source cannot be opened for reading (missing, no permission) or is a folder.
-//     Nothing was written.
+// -1: the source cannot be opened for reading (missing, no permission), is a folder, or is not
+//     a regular file (a FIFO, socket or device, refused before anything opens it). Nothing was
+//     written.
 inline constexpr int kConvertCannotOpen = -1;
 // -2: ImageMagick reported an error (or a warning after the read): the file is not a picture it
 //     can read, it is corrupt, or processing or encoding failed. Nothing was written.

@@ -1,32 +1,30 @@
 #include "convert/source_check.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <system_error>
+#include "platform/files/readable_file.h"
 
 namespace vellumark {
 
 SourceCheck CheckSourceReadable(const char* path) {
+  using platform::files::FileProblem;
+  const platform::files::FileCheck file = platform::files::CheckReadableFile(path);
   SourceCheck check;
-  if (path == nullptr) {
-    check.problem = SourceProblem::kMissing;
-    return check;
+  switch (file.problem) {
+    case FileProblem::kNone:
+      return check;
+    case FileProblem::kMissing:
+      check.problem = SourceProblem::kMissing;
+      break;
+    case FileProblem::kUnreadable:
+      check.problem = SourceProblem::kUnreadable;
+      break;
+    case FileProblem::kIsFolder:
+      check.problem = SourceProblem::kIsFolder;
+      return check;
+    case FileProblem::kNotRegular:
+      check.problem = SourceProblem::kNotRegular;
+      break;
   }
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) {
-    const int error = errno;
-    check.problem = (error == ENOENT || error == ENOTDIR) ? SourceProblem::kMissing
-                                                           : SourceProblem::kUnreadable;
-    check.detail = std::generic_category().message(error);
-    return check;
-  }
-  struct stat info {};
-  if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-    check.problem = SourceProblem::kIsFolder;
-  }
-  std::fclose(file);
+  check.detail = platform::files::DescribeFileProblem(file);
   return check;
 }
 

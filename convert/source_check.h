@@ -6,15 +6,16 @@
 namespace vellumark {
 
 // Why a source failed the open test.
-enum class SourceProblem { kNone, kMissing, kUnreadable, kIsFolder };
+enum class SourceProblem { kNone, kMissing, kUnreadable, kIsFolder, kNotRegular };
 
 struct SourceCheck {
   SourceProblem problem = SourceProblem::kNone;
   std::string detail;  // the system's error text when the open failed
 };
 
-// Opens the source in mode "rb" and closes it again at once. A folder opens on this platform but
-// cannot be converted, so it is reported as a failure too.
+// Opens the source for reading and closes it again at once. A folder opens on this platform but
+// cannot be converted, so it is reported as a failure too; a FIFO, socket or device is refused
+// before anything opens it, since reading one can wait forever or never end.
 SourceCheck CheckSourceReadable(const char* path);
 
 }  // namespace vellumark

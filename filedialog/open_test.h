@@ -3,8 +3,9 @@
 
 namespace vellumark {
 
-// True when `path` names a file that opens for binary reading ("rb"). A folder opens with
-// fopen here but holds no picture, so it counts as a file that cannot be opened.
+// True when `path` names a regular file that opens for binary reading. A folder opens with
+// fopen here but holds no picture, so it counts as a file that cannot be opened; a FIFO, socket
+// or device is refused before anything opens it, since reading one can wait forever.
 bool CanOpenForReading(const char* path);
 
 }  // namespace vellumark

@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+
 #include "tests/convert/run_program.h"
 #include "tests/convert/test_folder.h"
 #include "tests/convert/test_pictures.h"
+#include "tests/support/special_files.h"
 
 namespace vellumark {
 namespace {
@@ -46,6 +48,27 @@ TEST(CliProgram, BatchWithBadFilesConvertsTheRestAndExitsWithOne) {
   EXPECT_FALSE(Contains(run.err, " of 5")) << "no progress line when not on a terminal";
   EXPECT_TRUE(FileExists(good + ".EPS2"));
   EXPECT_TRUE(FileExists(other + ".EPS2"));
+}
+
+TEST(CliProgram, FifosSocketsAndDevicesAreRefusedAtOnce) {
+  testing::TestFolder folder;
+  const std::string good = folder / "good.png";
+  testing::ColourfulPicture(40, 30).write(good);
+  const testsupport::SpecialFiles special;
+  std::vector<std::string> argv{kProgram, "-j", "2"};
+  for (const testsupport::SpecialFile& file : special.all()) argv.push_back(file.path);
+  argv.push_back(good);
+
+  testsupport::FifoReaderWatch watch(special.fifo());
+  const ProgramResult run = RunProgram(argv);
+  EXPECT_EQ(watch.readers_seen(), 0) << "the FIFO was opened for reading";
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, good + ".EPS2: 595 x 446 pixels, bounding box 0 0 504 378 points\n");
+  for (const testsupport::SpecialFile& file : special.all()) {
+    EXPECT_TRUE(Contains(run.err, "vellumark-convert: " + file.path +
+                                      ": cannot be opened: not a regular file\n"))
+        << file.what << "\n" << run.err;
+  }
 }
 
 TEST(CliProgram, AllConvertedExitsWithZero) {

@@ -10,6 +10,7 @@
 #include "tests/convert/eps_file.h"
 #include "tests/convert/test_folder.h"
 #include "tests/convert/test_pictures.h"
+#include "tests/support/special_files.h"
 
 namespace vellumark {
 namespace {
@@ -135,6 +136,19 @@ TEST(ConversionResults, UnreadableSourceCannotBeOpened) {
   EXPECT_EQ(report.outcome, ConversionOutcome::kUnreadable);
   EXPECT_EQ(ExplainFailure(report), "cannot be read: Permission denied");
   EXPECT_FALSE(FileExists(report.output_path));
+}
+
+TEST(ConversionResults, FifosSocketsAndDevicesCannotBeOpenedAndAreNeverOpened) {
+  const testsupport::SpecialFiles special;
+  testsupport::FifoReaderWatch watch(special.fifo());
+  for (const testsupport::SpecialFile& file : special.all()) {
+    EXPECT_EQ(ConvertToEps2(file.path.c_str(), 1), -1) << file.what;
+    const ConversionReport report = ConvertToEps2Detailed(file.path, ColourMode::kColour);
+    EXPECT_EQ(report.outcome, ConversionOutcome::kNotRegular) << file.what;
+    EXPECT_EQ(ExplainFailure(report), "cannot be opened: not a regular file") << file.what;
+    EXPECT_FALSE(FileExists(report.output_path)) << file.what;
+  }
+  EXPECT_EQ(watch.readers_seen(), 0) << "the FIFO was opened for reading";
 }
 
 TEST(ConversionResults, NullPathCannotBeOpened) { EXPECT_EQ(ConvertToEps2(nullptr, 0), -1); }

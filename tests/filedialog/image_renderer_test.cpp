@@ -13,6 +13,7 @@
 #include "platform/api.h"
 #include "platform/testing/testing.h"
 #include "test_pictures.h"
+#include "tests/support/special_files.h"
 
 namespace vellumark {
 namespace {
@@ -200,6 +201,18 @@ TEST_F(ImageRendererTest, FailuresReturnZeroAndLeaveThePixels) {
     EXPECT_EQ(after.bgrx, before.bgrx) << c.what;
   }
   DeleteDC(memory);
+}
+
+TEST_F(ImageRendererTest, FifosSocketsAndDevicesReturnZeroWithoutBeingOpened) {
+  const testsupport::SpecialFiles special;
+  testsupport::FifoReaderWatch watch(special.fifo());
+  const RECT box{0, 0, 276, 276};
+  const Pixels before = ReadWindowPixels(window_);
+  for (const testsupport::SpecialFile& file : special.all()) {
+    EXPECT_EQ(DrawImageFile(file.path.c_str(), dc_, &box), 0) << file.what;
+    EXPECT_EQ(ReadWindowPixels(window_).bgrx, before.bgrx) << file.what;
+  }
+  EXPECT_EQ(watch.readers_seen(), 0) << "the FIFO was opened for reading";
 }
 
 TEST_F(ImageRendererTest, LibraryErrorAfterTheReadReturnsZeroAndDrawsNothing) {

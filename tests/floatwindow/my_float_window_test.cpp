@@ -12,6 +12,7 @@
 #include "convert/magick_setup.h"
 #include "float_window_support.h"
 #include "floatwindow/my_float_window.h"
+#include "tests/support/special_files.h"
 
 namespace {
 
@@ -271,6 +272,20 @@ TEST_F(ShowImageFile, AnUnreadableFileLeavesAnEmptyWindow) {
   ASSERT_TRUE(owner.HasWindow());
   const Pixels pixels = OwnerPixels(owner);
   EXPECT_EQ(pixels.ColorAt(pixels.width / 2, pixels.height / 2), Background());
+}
+
+TEST_F(ShowImageFile, FifosSocketsAndDevicesLeaveAnEmptyWindowWithoutBeingOpened) {
+  const vellumark::testsupport::SpecialFiles special;
+  vellumark::testsupport::FifoReaderWatch watch(special.fifo());
+  MyFloatWindow owner;
+  for (const auto& file : special.all()) {
+    EXPECT_EQ(owner.ShowImageFile(file.path.c_str()), 0) << file.what;
+    ASSERT_TRUE(owner.HasWindow()) << file.what;
+    const Pixels pixels = OwnerPixels(owner);
+    EXPECT_EQ(pixels.ColorAt(pixels.width / 2, pixels.height / 2), Background()) << file.what;
+  }
+  EXPECT_EQ(watch.readers_seen(), 0) << "the FIFO was opened for reading";
+  EXPECT_TRUE(RecordedMessageBoxes().empty());
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#include "platform/files/readable_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace platform::files {
+
+namespace {
+
+FileCheck Failure(FileProblem problem, int error = 0) { return FileCheck{problem, error}; }
+
+FileCheck FromError(int error) {
+  const bool missing = error == ENOENT || error == ENOTDIR;
+  return Failure(missing ? FileProblem::kMissing : FileProblem::kUnreadable, error);
+}
+
+FileCheck FromKind(const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return Failure(FileProblem::kIsFolder);
+  if (!S_ISREG(status.st_mode)) return Failure(FileProblem::kNotRegular);
+  return FileCheck{};
+}
+
+}  // namespace
+
+FileCheck CheckReadableFile(const char* path) {
+  if (path == nullptr || *path == '\0') return Failure(FileProblem::kMissing, ENOENT);
+  struct stat status {};
+  if (::stat(path, &status) != 0) return FromError(errno);
+  if (const FileCheck kind = FromKind(status); !kind.ok()) return kind;
+
+  // O_NONBLOCK keeps the open from waiting on a writer should a FIFO have taken the file's
+  // place since the stat above; for a regular file it changes nothing. O_NOCTTY keeps a
+  // terminal that took its place from becoming ours.
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return FromError(errno);
+  FileCheck check;
+  if (::fstat(fd, &status) != 0) {
+    check = Failure(FileProblem::kUnreadable, errno);
+  } else {
+    check = FromKind(status);
+  }
+  ::close(fd);
+  return check;
+}
+
+std::string DescribeFileProblem(const FileCheck& check) {
+  switch (check.problem) {
+    case FileProblem::kNone:
+      return "";
+    case FileProblem::kMissing:
+      return "does not exist";
+    case FileProblem::kIsFolder:
+      return "is a folder";
+    case FileProblem::kNotRegular:
+      return "not a regular file";
+    case FileProblem::kUnreadable:
+      break;
+  }
+  return std::generic_category().message(check.error);
+}
+
+}  // namespace platform::files

@@ -1,0 +1,35 @@
+// Whether a path names a file that can be read to its end without waiting on anyone: the test
+// every picture source passes before it is read. No window system.
+#pragma once
+
+#include <string>
+
+namespace platform::files {
+
+// Why a path failed the test.
+enum class FileProblem {
+  kNone,        // a regular file that opened for reading
+  kMissing,     // nothing by that name (or a folder on the way is missing)
+  kUnreadable,  // it exists but cannot be opened for reading (permissions, a link loop, ...)
+  kIsFolder,    // a folder
+  kNotRegular,  // a FIFO, a socket, a character or block device (or a link to one)
+};
+
+struct FileCheck {
+  FileProblem problem = FileProblem::kNone;
+  int error = 0;  // the system's error number behind kMissing and kUnreadable, else 0
+
+  bool ok() const { return problem == FileProblem::kNone; }
+};
+
+// Looks at what `path` names (following symbolic links) before anything opens it: a FIFO, a
+// socket or a device is refused at once, since opening or reading one can wait forever or never
+// end. A regular file is then opened for reading and closed again at once; the open cannot block
+// even if the file was swapped for a FIFO in between, and what it opened is checked again.
+FileCheck CheckReadableFile(const char* path);
+
+// The reason as a person reads it: "does not exist", "is a folder", "not a regular file", or
+// the system's error text.
+std::string DescribeFileProblem(const FileCheck& check);
+
+}  // namespace platform::files
