@@ -1,11 +1,12 @@
 #include "convert/safe_file_writer.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 #include <system_error>
+
+#include "convert/pending_outputs.h"
 
 namespace vellumark {
 
@@ -20,13 +21,50 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// A hidden name that no other writer picks: the random part is retried on a clash.
-std::string TemporaryName(const std::string& folder) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  thread_local std::mt19937_64 random{std::random_device{}()};
-  std::string name = folder + "/.vellumark-";
-  for (int i = 0; i < 10; ++i) name += kLetters[random() % (sizeof(kLetters) - 1)];
-  return name + ".tmp";
+std::string ReadLink(const std::string& link) {
+  std::string target(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink(link.c_str(), target.data(), target.size());
+    if (n < 0) return "";
+    if (static_cast<std::size_t>(n) < target.size()) {
+      target.resize(static_cast<std::size_t>(n));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
+}
+
+// The file that a write to `path` would land in: `path` itself, or, when it is a symbolic
+// link, whatever the chain of links ends at, whether that exists yet or not. Replacing that
+// file keeps the links as they are, as writing through them would.
+bool FollowLinks(const std::string& path, std::string& target, int& error) {
+  // The system's own limit on links followed in one lookup.
+  constexpr int kMaxLinks = 40;
+  target = path;
+  for (int followed = 0; followed <= kMaxLinks; ++followed) {
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) != 0) {
+      if (errno == ENOENT) return true;  // a new file, or a dangling link's target
+      error = errno;
+      return false;
+    }
+    if (!S_ISLNK(status.st_mode)) {
+      // Renaming over a FIFO or a device would replace the node itself (as root, even
+      // /dev/null); writing into one can block. Neither is an output file.
+      if (S_ISREG(status.st_mode)) return true;
+      error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+      return false;
+    }
+    std::string next = ReadLink(target);
+    if (next.empty()) {
+      error = errno;
+      return false;
+    }
+    if (next[0] != '/') next = FolderOf(target) + "/" + next;
+    target = std::move(next);
+  }
+  error = ELOOP;
+  return false;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -45,18 +83,15 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 SaveResult ReplaceFileContents(const std::string& path, std::string_view bytes,
                                const SaveOptions& options) {
-  const std::string folder = FolderOf(path);
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = TemporaryName(folder);
-    // The kernel applies the umask (and any default ACL) as for any new file.
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.mode);
-    if (fd < 0 && errno != EEXIST) break;
+  std::string target;
+  int error = 0;
+  if (!FollowLinks(path, target, error)) {
+    return {false, error == EINVAL ? "not a regular file" : ErrorText(error)};
   }
+  std::string temporary;
+  const int fd = CreatePendingTemporary(FolderOf(target), options.mode, temporary);
   if (fd < 0) return {false, ErrorText(errno)};
 
-  int error = 0;
   if (!WriteAll(fd, bytes)) {
     error = errno;
   } else if (options.flush_to_disk && ::fsync(fd) != 0) {
@@ -65,11 +100,12 @@ SaveResult ReplaceFileContents(const std::string& path, std::string_view bytes,
     error = errno;
   }
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {
-    ::unlink(temporary.c_str());
+    DiscardPendingTemporary(temporary);
     return {false, ErrorText(error)};
   }
+  error = CommitPendingTemporary(temporary, target);
+  if (error != 0) return {false, ErrorText(error)};
   return {true, ""};
 }
 

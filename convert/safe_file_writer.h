@@ -23,6 +23,12 @@ struct SaveOptions {
 // Writes `bytes` to a new temporary file in the same folder as `path`, checks every write, the
 // flush to disk (when asked for) and the close, then renames it onto `path`. On any failure the
 // temporary is removed and a file already at `path` stays as it was.
+//
+// When `path` is a symbolic link (or a chain of them), the file it points to is replaced, made
+// beside that file, and the link stays a link, as writing through it would leave it; a dangling
+// link gets a new file where it points. A FIFO, socket or device at the end is refused ("not a
+// regular file"), since renaming over it would replace the node itself. The temporary is a
+// pending output (pending_outputs.h) until it takes its name.
 SaveResult ReplaceFileContents(const std::string& path, std::string_view bytes,
                                const SaveOptions& options = {});
 

@@ -7,11 +7,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "convert/convert_to_eps2.h"
 #include "convert/safe_file_writer.h"
 #include "tests/convert/test_folder.h"
 #include "tests/convert/test_pictures.h"
+
+#include <map>
 
 namespace vellumark {
 namespace {
@@ -148,6 +151,115 @@ TEST(SafeReplacement, RelativeNameLandsInTheCurrentFolder) {
   EXPECT_TRUE(result.ok) << result.error;
   EXPECT_EQ(ReadWholeFile(folder / "out.EPS2"), "bytes");
   EXPECT_EQ(folder.Names(), std::set<std::string>{"out.EPS2"});
+}
+
+std::string LinkText(const std::string& link) {
+  char text[4096];
+  const ssize_t n = readlink(link.c_str(), text, sizeof text);
+  return n < 0 ? "" : std::string(text, static_cast<std::size_t>(n));
+}
+
+// Output names that are symbolic links: the file at the end of the links gets the new contents,
+// made beside it, and every link stays as it was.
+TEST(SafeReplacement, ThroughLinksTheFileTheyPointToIsReplacedAndTheLinksStay) {
+  struct Case {
+    const char* what;
+    // Makes the links in `links` pointing into `targets`; returns the name to write to and the
+    // file that must receive the bytes.
+    std::function<std::pair<std::string, std::string>(const std::string& links,
+                                                      const std::string& targets)>
+        make;
+    bool earlier;  // whether the final file exists before
+  };
+  const Case cases[] = {
+      {"absolute link to another folder",
+       [](const std::string& links, const std::string& targets) {
+         symlink((targets + "/real.EPS2").c_str(), (links + "/out.EPS2").c_str());
+         return std::pair{links + "/out.EPS2", targets + "/real.EPS2"};
+       },
+       true},
+      {"relative link",
+       [](const std::string& links, const std::string& targets) {
+         const std::string folder = targets.substr(targets.rfind('/') + 1);
+         symlink(("../" + folder + "/real.EPS2").c_str(), (links + "/out.EPS2").c_str());
+         return std::pair{links + "/out.EPS2", targets + "/real.EPS2"};
+       },
+       true},
+      {"chain of two links",
+       [](const std::string& links, const std::string& targets) {
+         symlink((targets + "/real.EPS2").c_str(), (links + "/middle.EPS2").c_str());
+         symlink("middle.EPS2", (links + "/out.EPS2").c_str());
+         return std::pair{links + "/out.EPS2", targets + "/real.EPS2"};
+       },
+       true},
+      {"dangling link",
+       [](const std::string& links, const std::string& targets) {
+         symlink((targets + "/new.EPS2").c_str(), (links + "/out.EPS2").c_str());
+         return std::pair{links + "/out.EPS2", targets + "/new.EPS2"};
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    testing::TestFolder top;
+    ASSERT_EQ(mkdir((top / "links").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((top / "targets").c_str(), 0755), 0);
+    const auto [name, target] = c.make(top / "links", top / "targets");
+    if (c.earlier) WriteWholeFile(target, kEarlierOutput);
+    std::map<std::string, std::string> links_before;
+    for (const std::string& link : testing::FolderNames(top / "links")) {
+      links_before[link] = LinkText(top / "links/" + link);
+    }
+    const auto targets_before = testing::FolderNames(top / "targets");
+
+    const SaveResult result = ReplaceFileContents(name, "new contents");
+    EXPECT_TRUE(result.ok) << c.what << ": " << result.error;
+    EXPECT_EQ(ReadWholeFile(target), "new contents") << c.what;
+    std::map<std::string, std::string> links_after;
+    for (const std::string& link : testing::FolderNames(top / "links")) {
+      links_after[link] = LinkText(top / "links/" + link);
+    }
+    EXPECT_EQ(links_after, links_before) << c.what << ": the links must stay as they were";
+    auto targets_expected = targets_before;
+    targets_expected.insert(target.substr(target.rfind('/') + 1));
+    EXPECT_EQ(testing::FolderNames(top / "targets"), targets_expected)
+        << c.what << ": no temporary may stay";
+  }
+}
+
+TEST(SafeReplacement, ConversionWritesThroughALinkedOutput) {
+  testing::TestFolder folder;
+  const std::string source = folder / "photo.png";
+  testing::ColourfulPicture(200, 150).write(source);
+  ASSERT_EQ(symlink("kept/photo.eps", (source + ".EPS2").c_str()), 0);
+  ASSERT_EQ(mkdir((folder / "kept").c_str(), 0755), 0);
+
+  ASSERT_EQ(ConvertToEps2(source.c_str(), 0), kConvertOk);
+  EXPECT_EQ(LinkText(source + ".EPS2"), "kept/photo.eps");
+  EXPECT_EQ(ReadWholeFile(folder / "kept/photo.eps").rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
+}
+
+TEST(SafeReplacement, LinksToDevicesAndLinkLoopsAreRefused) {
+  testing::TestFolder folder;
+  ASSERT_EQ(symlink("/dev/null", (folder / "null.EPS2").c_str()), 0);
+  ASSERT_EQ(symlink("loop.EPS2", (folder / "loop.EPS2").c_str()), 0);
+  ASSERT_EQ(mkfifo((folder / "pipe.EPS2").c_str(), 0644), 0);
+  const auto before = folder.Names();
+
+  const SaveResult device = ReplaceFileContents(folder / "null.EPS2", "bytes");
+  EXPECT_FALSE(device.ok);
+  EXPECT_EQ(device.error, "not a regular file");
+  struct stat null_status {};
+  ASSERT_EQ(stat("/dev/null", &null_status), 0);
+  EXPECT_TRUE(S_ISCHR(null_status.st_mode)) << "/dev/null must stay a device";
+
+  const SaveResult fifo = ReplaceFileContents(folder / "pipe.EPS2", "bytes");
+  EXPECT_FALSE(fifo.ok);
+  EXPECT_EQ(fifo.error, "not a regular file");
+
+  const SaveResult loop = ReplaceFileContents(folder / "loop.EPS2", "bytes");
+  EXPECT_FALSE(loop.ok);
+  EXPECT_EQ(loop.error, "Too many levels of symbolic links");
+  EXPECT_EQ(folder.Names(), before);
 }
 
 }  // namespace

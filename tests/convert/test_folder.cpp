@@ -22,9 +22,11 @@ TestFolder::~TestFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::set<std::string> TestFolder::Names() const {
+std::set<std::string> TestFolder::Names() const { return FolderNames(path_); }
+
+std::set<std::string> FolderNames(const std::string& folder) {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     names.insert(entry.path().filename().string());
   }
   return names;

@@ -24,6 +24,9 @@ class TestFolder {
   std::string path_;
 };
 
+// Names of the entries in `folder`, hidden ones included.
+std::set<std::string> FolderNames(const std::string& folder);
+
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
