@@ -69,4 +69,9 @@ std::string CliFailureLine(const std::string& source, const ConversionReport& re
   return Printable(std::string(kCliName) + ": " + source + ": " + ExplainResult(report)) + "\n";
 }
 
+std::string CliInterruptedText(std::size_t converted, std::size_t total) {
+  return std::string(kCliName) + ": interrupted: " + std::to_string(converted) + " of " +
+         std::to_string(total) + (total == 1 ? " file" : " files") + " converted\n";
+}
+
 }  // namespace vellumark

@@ -1,6 +1,7 @@
 // Everything vellumark-convert prints: help, version, result lines and error lines.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "convert/conversion_report.h"
@@ -20,5 +21,7 @@ std::string CliResultLine(const ConversionReport& report);
 std::string CliPdfResultLine(const ConversionReport& report);
 // For a failed file: "vellumark-convert: photo.jpg: does not exist".
 std::string CliFailureLine(const std::string& source, const ConversionReport& report);
+// For a run ended by a signal: "vellumark-convert: interrupted: 3 of 20 files converted".
+std::string CliInterruptedText(std::size_t converted, std::size_t total);
 
 }  // namespace vellumark

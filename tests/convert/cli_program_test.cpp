@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 
 #include "tests/convert/run_program.h"
 #include "tests/convert/test_folder.h"
@@ -68,6 +71,55 @@ TEST(CliProgram, FifosSocketsAndDevicesAreRefusedAtOnce) {
     EXPECT_TRUE(Contains(run.err, "vellumark-convert: " + file.path +
                                       ": cannot be opened: not a regular file\n"))
         << file.what << "\n" << run.err;
+  }
+}
+
+// Ctrl+C or SIGTERM in the middle of a batch: every output is either the new EPS or exactly the
+// earlier one, no temporary stays (ours beside the outputs, nor the image library's), and the
+// program says how many files it converted and exits with 128 + the signal's number.
+TEST(CliProgram, InterruptedBatchKeepsEarlierOutputsAndLeavesNoTemporary) {
+  constexpr int kFiles = 30;
+  testing::TestFolder pictures;
+  std::vector<std::string> sources;
+  const Magick::Image picture = testing::ColourfulPicture(1200, 900);
+  for (int i = 0; i < kFiles; ++i) {
+    sources.push_back(pictures / ("p" + std::to_string(100 + i) + ".jpg"));
+    Magick::Image copy = picture;
+    copy.write(sources.back());
+  }
+  const std::string earlier = "%!PS-Adobe-3.0 EPSF-3.0\n% the earlier output\n";
+
+  for (const auto& [signal_number, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    SCOPED_TRACE("signal " + std::to_string(signal_number));
+    for (const std::string& source : sources) WriteWholeFile(source + ".EPS2", earlier);
+    testing::TestFolder temporary;
+    std::vector<std::string> argv{kProgram, "--color", "-j", "2"};
+    argv.insert(argv.end(), sources.begin(), sources.end());
+    testing::BackgroundProgram program(argv, {"TMPDIR=" + temporary.path()});
+    ASSERT_TRUE(program.WaitForLines(1)) << "the first file was not converted";
+    program.Signal(signal_number);
+    const ProgramResult run = program.Finish();
+
+    EXPECT_EQ(run.status, status) << run.err;
+    int converted = -1;
+    ASSERT_EQ(std::sscanf(run.err.c_str(), "vellumark-convert: interrupted: %d of 30 files",
+                          &converted),
+              1)
+        << run.err;
+    EXPECT_GE(converted, 1);
+    EXPECT_LT(converted, kFiles) << "the signal came after the batch";
+    int replaced = 0;
+    for (const std::string& source : sources) {
+      const std::string output = testing::ReadWholeFile(source + ".EPS2");
+      if (output == earlier) continue;
+      ++replaced;
+      EXPECT_EQ(output.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u) << source;
+      EXPECT_NE(output.find("%%EOF"), std::string::npos) << source << " is incomplete";
+    }
+    EXPECT_EQ(replaced, converted);
+    EXPECT_LE(std::count(run.out.begin(), run.out.end(), '\n'), converted);
+    EXPECT_EQ(pictures.Names().size(), 2u * kFiles) << "a temporary stayed beside the outputs";
+    EXPECT_TRUE(temporary.Names().empty()) << "the image library's temporaries stayed";
   }
 }
 
