@@ -11,8 +11,12 @@ bool IsKnownPixelFormat(int format) {
 }
 
 int NearestSource(int index, float step, int limit) {
-  const int source = static_cast<int>(static_cast<float>(index) * step);
-  return source < limit ? source : limit - 1;
+  const float source = static_cast<float>(index) * step;
+  // Held inside the line before the conversion, which would be undefined for a product out of
+  // the range of int (or not a number), and would read before the buffer for a negative one.
+  if (!(source > 0)) return 0;
+  if (source >= static_cast<float>(limit)) return limit > 0 ? limit - 1 : 0;
+  return static_cast<int>(source);
 }
 
 void SamplePixelRow(const BYTE* buffer, int width, int format, int source_row, float step_x,

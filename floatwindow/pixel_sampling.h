@@ -18,7 +18,8 @@ enum PixelFormat : int {
 bool IsKnownPixelFormat(int format);
 
 // The source line for destination line `index` at `step` source lines a destination line:
-// index × step truncated toward zero, kept below `limit` should float rounding reach it.
+// index × step truncated toward zero, kept below `limit` should float rounding reach it, and
+// never below 0.
 int NearestSource(int index, float step, int limit);
 
 // Fills `out[0 .. count)` with the colours of source row `source_row` of a `width`-pixel-wide

@@ -27,6 +27,13 @@ TEST(FitAndCentre, FitsAndCentresThePicture) {
       // Undefined ratios take the second branch; no quotient may turn into a wild integer.
       {"picture without pixels", {0, 0, 276, 276}, 0, 0, {138, 0, 138, 276}},
       {"box without area", {5, 5, 5, 5}, 800, 600, {5, 5, 5, 5}},
+      // Boxes whose sides, spare room or edges do not fit 32 bits on the way (found by fuzzing).
+      {"box wider than half the coordinate range", {-2000000000, 0, 2000000000, 100}, 100, 100,
+       {-50, 0, 50, 100}},
+      {"box taller than half the coordinate range", {0, -2000000000, 100, 2000000000}, 100, 100,
+       {0, -50, 100, 50}},
+      {"inside-out box, picture wider than any box: edges held at the range",
+       {4194304, 0, 64532, 276}, 0x0200000000000320u, 0x5800u, {INT32_MIN, 0, INT32_MAX, 276}},
   };
   for (const FitCase& c : cases) {
     const RECT r = FitAndCentre(c.box, c.columns, c.rows);

@@ -2,6 +2,7 @@
 // nearest-neighbour sampling of pixel buffers, ScaleBytesNearest and the cut of long texts.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,11 @@ TEST(PixelSampling, NearestSourceTruncatesAndStaysInside) {
   EXPECT_EQ(NearestSource(1, 2.0f, 4), 2);
   EXPECT_EQ(NearestSource(2, 1.5f, 4), 3);
   EXPECT_EQ(NearestSource(5, 1.0f, 4), 3);  // held below the limit
+  // Products outside the line, and beyond what an int holds (found by fuzzing).
+  EXPECT_EQ(NearestSource(3, -2.0f, 4), 0);
+  EXPECT_EQ(NearestSource(-1000, 3.0e30f, 4), 0);
+  EXPECT_EQ(NearestSource(1000000, 3.0e30f, 4), 3);
+  EXPECT_EQ(NearestSource(1, std::numeric_limits<float>::quiet_NaN(), 4), 0);
 }
 
 TEST(PixelSampling, RowsInEachByteOrder) {
