@@ -73,14 +73,15 @@ ConversionOutcome LibraryFailureOutcome(const Magick::Exception& error, bool pic
 }
 
 // Saves the EPS, then the PDF copy when there is one. A failure reports the file that failed;
-// after a failed EPS the PDF is not touched either.
+// after a failed EPS the PDF is not touched either. Both are written before either takes its
+// place, so that an interruption leaves both new or both as they were.
 void SaveOutputs(const std::string& eps, const PdfCopy* pdf, ConversionReport& report) {
-  SaveResult saved = ReplaceFileContents(report.output_path, eps);
-  if (saved.ok && pdf != nullptr) {
-    saved = ReplaceFileContents(report.pdf_path, pdf->bytes);
-    if (!saved.ok) report.unsaved_path = report.pdf_path;
-  }
-  if (!saved.ok) Fail(report, ConversionOutcome::kWriteFailed, kConvertWriteFailed, saved.error);
+  std::vector<FileContents> files{{report.output_path, eps}};
+  if (pdf != nullptr) files.push_back({report.pdf_path, pdf->bytes});
+  const SaveResult saved = ReplaceFilesContents(files, {.completes_conversion = true});
+  if (saved.ok) return;
+  if (saved.failed_path != report.output_path) report.unsaved_path = saved.failed_path;
+  Fail(report, ConversionOutcome::kWriteFailed, kConvertWriteFailed, saved.error);
 }
 
 // Everything after the open test: read, recipe, encode, save. Library exceptions pass through.

@@ -18,7 +18,7 @@ namespace {
 struct Registry {
   std::mutex mutex;
   std::set<std::string> pending;  // guarded by mutex
-  std::size_t committed = 0;      // guarded by mutex
+  std::size_t converted = 0;      // guarded by mutex
   bool stopped = false;           // guarded by mutex
 };
 
@@ -59,14 +59,22 @@ int CreatePendingTemporary(const std::string& folder, mode_t mode, std::string& 
   return -1;
 }
 
-int CommitPendingTemporary(const std::string& temporary, const std::string& path) {
+int CommitPendingTemporaries(const std::vector<PendingRename>& renames, bool completes_conversion,
+                             std::size_t& failed) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
-  int error = ECANCELED;
-  if (!registry.stopped) error = ::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
-  if (error != 0) ::unlink(temporary.c_str());
-  if (error == 0) ++registry.committed;
-  registry.pending.erase(temporary);
+  int error = registry.stopped ? ECANCELED : 0;
+  failed = 0;
+  for (std::size_t i = 0; i < renames.size(); ++i) {
+    const PendingRename& rename = renames[i];
+    if (error == 0 && ::rename(rename.temporary.c_str(), rename.path.c_str()) != 0) {
+      error = errno;
+      failed = i;
+    }
+    if (error != 0) ::unlink(rename.temporary.c_str());
+    registry.pending.erase(rename.temporary);
+  }
+  if (error == 0 && completes_conversion) ++registry.converted;
   return error;
 }
 
@@ -83,7 +91,7 @@ std::size_t StopOutputs() {
   registry.stopped = true;
   for (const std::string& name : registry.pending) ::unlink(name.c_str());
   registry.pending.clear();
-  return registry.committed;
+  return registry.converted;
 }
 
 }  // namespace vellumark

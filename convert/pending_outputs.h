@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace vellumark {
 
@@ -16,16 +17,25 @@ namespace vellumark {
 // once StopOutputs has run).
 int CreatePendingTemporary(const std::string& folder, mode_t mode, std::string& name);
 
-// Renames the pending temporary onto `path` and forgets it. Returns 0, or the error number of
-// the rename; after StopOutputs, removes the temporary instead and returns ECANCELED.
-int CommitPendingTemporary(const std::string& temporary, const std::string& path);
+struct PendingRename {
+  std::string temporary;
+  std::string path;
+};
+
+// Renames the pending temporaries onto their paths, in order and all in one step that a stop
+// cannot split, and forgets them. Returns 0, or the error number of the first rename that
+// failed, with `failed` set to its index: the files before it are in place, it and those after
+// it are removed. After StopOutputs, removes them all instead and returns ECANCELED. A group
+// that took its place with `completes_conversion` counts as one converted file.
+int CommitPendingTemporaries(const std::vector<PendingRename>& renames, bool completes_conversion,
+                             std::size_t& failed);
 
 // Removes the pending temporary and forgets it.
 void DiscardPendingTemporary(const std::string& temporary);
 
 // Lets no output take its final name from now on, removes every pending temporary, and returns
-// how many outputs were renamed into place before. Safe to call from any thread, also while
-// other threads are writing; later calls return the same count.
+// how many conversions had all their outputs put in place before. Safe to call from any
+// thread, also while other threads are writing; later calls return the same count.
 std::size_t StopOutputs();
 
 }  // namespace vellumark

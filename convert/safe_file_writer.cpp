@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <system_error>
 
 #include "convert/pending_outputs.h"
@@ -12,7 +13,12 @@ namespace vellumark {
 
 namespace {
 
-std::string ErrorText(int error) { return std::generic_category().message(error); }
+// What FollowLinks reports for a FIFO, socket or device, beside the system's error numbers.
+constexpr int kNotRegularFile = -1;
+
+std::string ErrorText(int error) {
+  return error == kNotRegularFile ? "not a regular file" : std::generic_category().message(error);
+}
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -52,7 +58,7 @@ bool FollowLinks(const std::string& path, std::string& target, int& error) {
       // Renaming over a FIFO or a device would replace the node itself (as root, even
       // /dev/null); writing into one can block. Neither is an output file.
       if (S_ISREG(status.st_mode)) return true;
-      error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+      error = S_ISDIR(status.st_mode) ? EISDIR : kNotRegularFile;
       return false;
     }
     std::string next = ReadLink(target);
@@ -79,19 +85,14 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-}  // namespace
-
-SaveResult ReplaceFileContents(const std::string& path, std::string_view bytes,
-                               const SaveOptions& options) {
-  std::string target;
+// Writes `bytes` to a new pending temporary in `folder`, checking every write, the flush to disk
+// (when asked for) and the close. Returns 0 with `temporary` set, or the error number, with
+// nothing left behind.
+int WriteTemporary(const std::string& folder, std::string_view bytes, const SaveOptions& options,
+                   std::string& temporary) {
+  const int fd = CreatePendingTemporary(folder, options.mode, temporary);
+  if (fd < 0) return errno;
   int error = 0;
-  if (!FollowLinks(path, target, error)) {
-    return {false, error == EINVAL ? "not a regular file" : ErrorText(error)};
-  }
-  std::string temporary;
-  const int fd = CreatePendingTemporary(FolderOf(target), options.mode, temporary);
-  if (fd < 0) return {false, ErrorText(errno)};
-
   if (!WriteAll(fd, bytes)) {
     error = errno;
   } else if (options.flush_to_disk && ::fsync(fd) != 0) {
@@ -100,13 +101,38 @@ SaveResult ReplaceFileContents(const std::string& path, std::string_view bytes,
     error = errno;
   }
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) {
-    DiscardPendingTemporary(temporary);
-    return {false, ErrorText(error)};
+  if (error != 0) DiscardPendingTemporary(temporary);
+  return error;
+}
+
+}  // namespace
+
+SaveResult ReplaceFileContents(const std::string& path, std::string_view bytes,
+                               const SaveOptions& options) {
+  return ReplaceFilesContents({{path, bytes}}, options);
+}
+
+SaveResult ReplaceFilesContents(const std::vector<FileContents>& files,
+                                const SaveOptions& options) {
+  std::vector<PendingRename> written;
+  SaveResult result{true, "", ""};
+  for (const FileContents& file : files) {
+    PendingRename rename;
+    int error = 0;
+    if (FollowLinks(file.path, rename.path, error)) {
+      error = WriteTemporary(FolderOf(rename.path), file.bytes, options, rename.temporary);
+    }
+    if (error != 0) {
+      result = {false, ErrorText(error), file.path};
+      break;
+    }
+    written.push_back(std::move(rename));
   }
-  error = CommitPendingTemporary(temporary, target);
-  if (error != 0) return {false, ErrorText(error)};
-  return {true, ""};
+  std::size_t failed = 0;
+  const int error =
+      CommitPendingTemporaries(written, options.completes_conversion && result.ok, failed);
+  if (error != 0) return {false, ErrorText(error), files[failed].path};
+  return result;
 }
 
 }  // namespace vellumark
