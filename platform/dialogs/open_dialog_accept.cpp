@@ -1,24 +1,32 @@
 // The name field's rules: what its text names, and what Open does with it (a folder is shown, a
-// pattern filters the view, a file is accepted, a missing one is refused where it must exist).
-#include <sys/stat.h>
-
+// pattern filters the view, a file is accepted, a missing one is refused where it must exist, a
+// FIFO, socket or device is always refused).
 #include "platform/controls/controls.h"
 #include "platform/dialogs/file_name_text.h"
 #include "platform/dialogs/file_view.h"
 #include "platform/dialogs/open_dialog.h"
 #include "platform/dialogs/typed_path.h"
+#include "platform/files/readable_file.h"
 #include "platform/window/messages.h"
 #include "platform/window/user.h"
 
 namespace platform::dialogs {
 namespace {
 
-enum class Found { Folder, File, Nothing };
+enum class Found { Folder, File, Special, Nothing };
 
 Found Look(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return Found::Nothing;
-  return S_ISDIR(st.st_mode) ? Found::Folder : Found::File;
+  switch (files::KindOfFile(path.c_str())) {
+    case files::FileKind::kFolder:
+      return Found::Folder;
+    case files::FileKind::kRegular:
+      return Found::File;
+    case files::FileKind::kOther:
+      return Found::Special;
+    case files::FileKind::kMissing:
+      break;
+  }
+  return Found::Nothing;
 }
 
 }  // namespace
@@ -70,6 +78,11 @@ void OpenDialog::Open(const std::string& shown, const std::string& path, bool fr
       return;
     case Found::File:
       Accept(path);
+      return;
+    case Found::Special:
+      // A FIFO, socket or device: reading one can wait forever or never end, so whoever
+      // takes the name would hang on it. It is refused before anything opens it.
+      ShowProblem(shown, "The file cannot be opened: not a regular file.");
       return;
     case Found::Nothing:
       break;

@@ -26,6 +26,13 @@ FileCheck FromKind(const struct stat& status) {
 
 }  // namespace
 
+FileKind KindOfFile(const char* path) {
+  struct stat status {};
+  if (path == nullptr || ::stat(path, &status) != 0) return FileKind::kMissing;
+  if (S_ISDIR(status.st_mode)) return FileKind::kFolder;
+  return S_ISREG(status.st_mode) ? FileKind::kRegular : FileKind::kOther;
+}
+
 FileCheck CheckReadableFile(const char* path) {
   if (path == nullptr || *path == '\0') return Failure(FileProblem::kMissing, ENOENT);
   struct stat status {};

@@ -22,6 +22,10 @@ struct FileCheck {
   bool ok() const { return problem == FileProblem::kNone; }
 };
 
+// What a path names, links followed, found without opening it.
+enum class FileKind { kMissing, kRegular, kFolder, kOther };
+FileKind KindOfFile(const char* path);
+
 // Looks at what `path` names (following symbolic links) before anything opens it: a FIFO, a
 // socket or a device is refused at once, since opening or reading one can wait forever or never
 // end. A regular file is then opened for reading and closed again at once; the open cannot block
