@@ -1,7 +1,7 @@
 // The name field's rules and the dialog's messages: names relative to the folder shown,
 // absolute or from home; folders typed open; patterns filter; missing files and folders get a
-// message box naming them while the dialog stays; names that are not valid UTF-8 come back as
-// their exact bytes.
+// message box naming them while the dialog stays, as do FIFOs, sockets and devices, which nothing
+// opens; names that are not valid UTF-8 come back as their exact bytes.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "open_dialog_support.h"
+#include "tests/support/special_files.h"
 
 namespace open_dialog_test {
 namespace {
@@ -125,6 +126,21 @@ TEST_F(OpenDialogNameTest, AbsolutePathsWorkFromAnywhere) {
   TestTree tree, elsewhere;
   elsewhere.File("far.png");
   EXPECT_EQ(TypeAndOpen(tree, elsewhere.Path("far.png"), OFN_FILEMUSTEXIST).accepted, elsewhere.Path("far.png"));
+}
+
+TEST_F(OpenDialogNameTest, FifosSocketsAndDevicesAreRefusedWithoutBeingOpened) {
+  TestTree tree;
+  const vellumark::testsupport::SpecialFiles special;
+  vellumark::testsupport::FifoReaderWatch watch(special.fifo());
+  for (const vellumark::testsupport::SpecialFile& file : special.all()) {
+    SCOPED_TRACE(file.what);
+    // Even where the file need not exist, since whoever takes the name would read it.
+    const Outcome outcome = TypeAndOpen(tree, file.path, 0);
+    EXPECT_EQ(outcome.accepted, std::nullopt);
+    EXPECT_EQ(outcome.folder, tree.Path());
+    EXPECT_EQ(outcome.box, file.path + "\nThe file cannot be opened: not a regular file.");
+  }
+  EXPECT_EQ(watch.readers_seen(), 0) << "the FIFO was opened for reading";
 }
 
 TEST_F(OpenDialogNameTest, AFolderTypedOpensItAndAPatternFiltersTheView) {
