@@ -13,6 +13,7 @@
 #include "convert/convert_to_eps2.h"
 #include "convert/interruption.h"
 #include "convert/magick_setup.h"
+#include "convert/pending_outputs.h"
 #include "convert/progress_line.h"
 #include "convert/scratch_folder.h"
 
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
       std::fputs(CliResultLine(report).c_str(), stdout);
       if (!report.pdf_path.empty()) std::fputs(CliPdfResultLine(report).c_str(), stdout);
       std::fflush(stdout);
-    } else {
+    } else if (!OutputsStopped()) {
+      // After an interruption, outputs fail only because of it, and the farewell says so.
       all_written = false;
       std::fputs(CliFailureLine(source, report).c_str(), stderr);
     }

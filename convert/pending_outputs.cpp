@@ -94,4 +94,10 @@ std::size_t StopOutputs() {
   return registry.converted;
 }
 
+bool OutputsStopped() {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  return registry.stopped;
+}
+
 }  // namespace vellumark

@@ -38,4 +38,7 @@ void DiscardPendingTemporary(const std::string& temporary);
 // thread, also while other threads are writing; later calls return the same count.
 std::size_t StopOutputs();
 
+// Whether StopOutputs has run: every output that fails from then on fails because of the stop.
+bool OutputsStopped();
+
 }  // namespace vellumark
