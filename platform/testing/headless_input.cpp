@@ -1,5 +1,7 @@
 // The testing API's screen and input: a fresh headless backend, and mouse and keyboard events
 // fed through platform/window/input.h exactly as a display backend feeds them.
+#include <iterator>
+
 #include "platform/backend/headless_backend.h"
 #include "platform/testing/testing.h"
 #include "platform/window/messages.h"
@@ -43,6 +45,11 @@ void KeyUp(UINT vk) { input::Key(vk, false); }
 void PressKey(UINT vk) {
   KeyDown(vk);
   KeyUp(vk);
+}
+
+void PressChord(std::initializer_list<UINT> keys) {
+  for (UINT vk : keys) KeyDown(vk);
+  for (auto vk = std::rbegin(keys); vk != std::rend(keys); ++vk) KeyUp(*vk);
 }
 
 void TypeText(std::string_view utf8) { input::Text(utf8); }

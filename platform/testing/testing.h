@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ void Wheel(POINT screen, int delta);
 void KeyDown(UINT vk);
 void KeyUp(UINT vk);
 void PressKey(UINT vk);  // down and up
+// Keys held together as a person presses a shortcut: each goes down in order, then all come up
+// in the reverse order. PressChord({VK_MENU, 'P'}) is Alt+P.
+void PressChord(std::initializer_list<UINT> keys);
 void TypeText(std::string_view utf8);
 
 // Pixels of a window's client area as its top-level surface holds them: rows from the top, one

@@ -97,6 +97,17 @@ LRESULT OnControlColor(UINT message, HDC dc) {
   return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
 }
 
+// Alt+F4 asks the top-level window to close, as its system menu's Close does; a window without
+// a system menu has no Close to choose.
+LRESULT OnSystemKey(HWND hwnd, WPARAM vk, LPARAM flags) {
+  const bool alt = (flags >> 29) & 1;
+  HWND top = GetAncestor(hwnd, GA_ROOT);
+  if (vk == VK_F4 && alt && top && (GetWindowLongA(top, GWL_STYLE) & WS_SYSMENU)) {
+    PostMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+  }
+  return 0;
+}
+
 }  // namespace
 
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -140,9 +151,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       if ((wparam & 0xFFF0) == SC_CLOSE) SendMessageA(hwnd, WM_CLOSE, 0, 0);
       return 0;
     case WM_SYSKEYDOWN:
-      // Alt+F4 closes the top-level window.
-      if (wparam == VK_F4) PostMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
-      return 0;
+      return OnSystemKey(hwnd, wparam, lparam);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:

@@ -102,6 +102,8 @@ void PostInput(MessageQueue& queue, const MSG& msg, bool coalesce_moves) {
   queue.Wake();
 }
 
+bool IsAltKey(UINT vk) { return vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU; }
+
 LPARAM PackPoint(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
 
 // The window keys go to: the focus window, else the active window.
@@ -198,7 +200,7 @@ void MouseWheel(POINT screen, int delta, HWND top) {
 
 void Key(UINT vk, bool down) {
   vk &= 0xFF;
-  bool was_down, alt;
+  bool was_down, alt, control;
   {
     InputState& s = State();
     std::lock_guard lock(s.mutex);
@@ -208,13 +210,15 @@ void Key(UINT vk, bool down) {
     // The sided keys also move the generic one.
     if (vk == VK_LSHIFT || vk == VK_RSHIFT) s.down[VK_SHIFT] = down;
     if (vk == VK_LCONTROL || vk == VK_RCONTROL) s.down[VK_CONTROL] = down;
-    if (vk == VK_LMENU || vk == VK_RMENU) s.down[VK_MENU] = down;
+    if (IsAltKey(vk)) s.down[VK_MENU] = down;
     alt = s.down[VK_MENU];
+    control = s.down[VK_CONTROL];
   }
   auto [hwnd, queue] = KeyTarget();
   if (!queue) return;
-  // Keys with Alt held (and F10) are system keys, as on the platform.
-  const bool system = alt || vk == VK_F10;
+  // Keys pressed or released with Alt held, Alt's own release and F10 are system keys, as on the
+  // platform. Ctrl with Alt is how the platform spells AltGr: those keys stay ordinary ones.
+  const bool system = ((alt || IsAltKey(vk)) && !control) || vk == VK_F10;
   const UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   LPARAM lparam = 1;
   if (alt) lparam |= LPARAM{1} << 29;
@@ -224,6 +228,13 @@ void Key(UINT vk, bool down) {
 }
 
 void Text(std::string_view utf8) {
+  {
+    // With Alt held a key types nothing: TranslateMessage makes its WM_SYSCHAR from the key, so
+    // that Alt+letter reaches mnemonics and never the text of an edit.
+    InputState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.down[VK_MENU] && !s.down[VK_CONTROL]) return;
+  }
   auto [hwnd, queue] = KeyTarget();
   if (!queue) return;
   std::size_t i = 0;
@@ -283,9 +294,9 @@ void platform::window::TakeInputState(const MSG& msg) {
       SetThreadKey(vk, down);
       if (vk == VK_LSHIFT || vk == VK_RSHIFT) SetThreadKey(VK_SHIFT, down);
       if (vk == VK_LCONTROL || vk == VK_RCONTROL) SetThreadKey(VK_CONTROL, down);
-      if (vk != VK_MENU && vk != VK_LMENU && vk != VK_RMENU) {
-        SetThreadKey(VK_MENU, (msg.lParam >> 29) & 1);
-      }
+      // Alt's own messages move it; every other key says by its context bit whether Alt was
+      // held, which also catches an Alt released while another window had the keyboard.
+      SetThreadKey(VK_MENU, IsAltKey(vk) ? down : ((msg.lParam >> 29) & 1) != 0);
       break;
     }
     default:

@@ -1,7 +1,6 @@
-// Taking messages from the calling thread's queue: PeekMessageA, GetMessageA, WaitMessage,
-// TranslateMessage and DispatchMessageA. The order is the platform's: sent messages (handled
-// on the spot), posted messages, WM_QUIT, WM_PAINT while an update region is not empty, then
-// due timers.
+// Taking messages from the calling thread's queue: PeekMessageA, GetMessageA, WaitMessage and
+// DispatchMessageA. The order is the platform's: sent messages (handled on the spot), posted
+// messages, WM_QUIT, WM_PAINT while an update region is not empty, then due timers.
 #include <algorithm>
 #include <chrono>
 #include <mutex>
@@ -228,27 +227,6 @@ BOOL WaitMessage() {
   MSG probe;
   if (PeekMessageA(&probe, nullptr, 0, 0, PM_NOREMOVE)) return TRUE;
   WaitForChange(*queue, seen, nullptr);
-  return TRUE;
-}
-
-BOOL TranslateMessage(const MSG* msg) {
-  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-  // Printable text arrives from the backend as typed text; the keys below have no text of
-  // their own there, so their characters are made here as the platform makes them.
-  const UINT vk = static_cast<UINT>(msg->wParam);
-  const bool control = GetKeyState(VK_CONTROL) < 0;
-  WPARAM ch = 0;
-  if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE) {
-    ch = vk;
-  } else if (control && vk >= 'A' && vk <= 'Z') {
-    ch = vk - 'A' + 1;
-  }
-  if (!ch || msg->message == WM_SYSKEYDOWN) return FALSE;
-  std::shared_ptr<MessageQueue> queue = CurrentQueue();
-  std::lock_guard lock(queue->mutex);
-  // The character comes next, ahead of anything posted meanwhile.
-  queue->posted.push_front(MSG{msg->hwnd, WM_CHAR, ch, msg->lParam, msg->time, msg->pt});
-  queue->Wake();
   return TRUE;
 }
 

@@ -35,8 +35,8 @@ struct DialogRun {
 // Ends the dialog on IDOK, IDCANCEL and kOther with that identifier; records every command.
 INT_PTR CALLBACK RecordingDialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
-// "&Name:" label, name edit, "&Check" box, a disabled and a hidden tab stop, OK (default),
-// Cancel; in dialog units, centred.
+// "&Name:" label, name edit, "&Check" box, a disabled "&Disabled" button and a hidden tab
+// stop, "&OK" (default), Cancel; in dialog units, centred.
 platform::dialogs::DialogTemplate TestTemplate();
 
 // Runs TestTemplate modally over `owner` with `run` as the recorder.

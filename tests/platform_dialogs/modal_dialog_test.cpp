@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "dialog_test_support.h"
@@ -173,6 +174,89 @@ TEST_F(ModalDialogTest, MnemonicsReachTheirControls) {
   RunTestDialog(run);
   EXPECT_EQ(focus_after_label, kNameEdit);
   EXPECT_EQ(check_after, static_cast<LRESULT>(BST_CHECKED));
+}
+
+// Alt+`key` as a display backend delivers it: the keys, and on the press the text that the
+// keyboard layout says the key types, which must never reach the focused control.
+void PressAlt(UINT key) {
+  using namespace platform::testing;
+  KeyDown(VK_MENU);
+  KeyDown(key);
+  if (key >= 'A' && key <= 'Z') TypeText(std::string(1, static_cast<char>(key - 'A' + 'a')));
+  KeyUp(key);
+  KeyUp(VK_MENU);
+}
+
+// The clicks among the commands a dialog heard (the edit's focus notifications left out).
+std::vector<std::pair<int, int>> Clicks(const std::vector<std::pair<int, int>>& commands) {
+  std::vector<std::pair<int, int>> clicks;
+  for (const auto& command : commands) {
+    if (command.second == BN_CLICKED) clicks.push_back(command);
+  }
+  return clicks;
+}
+
+TEST_F(ModalDialogTest, AltWithAMnemonicPressesItsControlAndNeverTypesIntoTheEdit) {
+  struct Case {
+    const char* what;
+    bool tab_first;  // from the edit to the check box before the key
+    UINT key;
+    INT_PTR result;  // the dialog's end; IDCANCEL from the Escape that follows when it stays up
+    int focus;       // the focus after the key, while the dialog is up
+    LRESULT check;
+    std::vector<std::pair<int, int>> clicks;  // before the closing Escape
+  };
+  const std::pair<int, int> check_clicked{kCheck, BN_CLICKED};
+  const Case cases[] = {
+      {"a check box takes the focus, toggles and notifies", false, 'C', IDCANCEL, kCheck,
+       BST_CHECKED, {check_clicked}},
+      {"a label hands the focus to the tab stop after it", true, 'N', IDCANCEL, kNameEdit,
+       BST_UNCHECKED, {}},
+      {"a push button is clicked", false, 'O', IDOK, 0, BST_UNCHECKED, {{IDOK, BN_CLICKED}}},
+      {"a disabled button is left alone", false, 'D', IDCANCEL, kNameEdit, BST_UNCHECKED, {}},
+      {"a letter no control shows does nothing", false, 'X', IDCANCEL, kNameEdit, BST_UNCHECKED, {}},
+      {"Alt+F4 closes the dialog as its close box does", false, VK_F4, IDCANCEL, 0, BST_UNCHECKED,
+       {{IDCANCEL, BN_CLICKED}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DialogRun run;
+    int focus = 0;
+    LRESULT check = -1;
+    char text[32] = "unchanged";
+    std::vector<std::pair<int, int>> clicks;
+    if (c.tab_first) run.script.Then([](HWND) { PressKey(VK_TAB); });
+    run.script.Then([&](HWND) { PressAlt(c.key); })
+        .Then([&](HWND d) {
+          focus = FocusId();
+          check = SendDlgItemMessageA(d, kCheck, BM_GETCHECK, 0, 0);
+          GetDlgItemTextA(d, kNameEdit, text, sizeof text);
+          clicks = Clicks(run.commands);
+          PressKey(VK_ESCAPE);
+        });
+    EXPECT_EQ(RunTestDialog(run), c.result);
+    if (c.result == IDCANCEL && c.focus != 0) {
+      EXPECT_EQ(focus, c.focus);
+      EXPECT_EQ(check, c.check);
+      EXPECT_STREQ(text, "");
+      EXPECT_EQ(clicks, c.clicks);
+    } else {
+      EXPECT_EQ(Clicks(run.commands), c.clicks) << "the key ended the dialog";
+    }
+  }
+}
+
+TEST_F(ModalDialogTest, TypingReachesTheEditAgainOnceAltIsReleased) {
+  DialogRun run;
+  char text[32] = "unchanged";
+  run.script.Then([](HWND) { PressAlt('X'); })
+      .Then([](HWND) { platform::testing::TypeText("Ada"); })
+      .Then([&](HWND d) {
+        GetDlgItemTextA(d, kNameEdit, text, sizeof text);
+        PressKey(VK_ESCAPE);
+      });
+  RunTestDialog(run);
+  EXPECT_STREQ(text, "Ada");
 }
 
 TEST_F(ModalDialogTest, ClickingCancelWithTheMouseEndsTheDialog) {
