@@ -1,6 +1,7 @@
 // The application object and the main window on the headless screen: start-up makes one shown,
 // painted window titled "main"; the seven lines stand at their places after any paint, however
-// large the window; closing the window ends the message loop with status 0.
+// large the window; closing the window, with its close box or Alt+F4, ends the message loop
+// with status 0.
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
@@ -66,6 +67,15 @@ TEST_F(MainWindowTest, LinesStayAtTheirPlacesWhateverTheWindowSize) {
 
 TEST_F(MainWindowTest, ClosingTheWindowEndsTheLoopWithStatusZero) {
   PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app_.Run(), 0);
+  EXPECT_FALSE(IsWindow(hwnd_));
+  EXPECT_EQ(app_.m_pMainWnd, nullptr);
+}
+
+TEST_F(MainWindowTest, AltF4EndsTheLoopAsTheCloseBoxDoes) {
+  // Should the keys not close the window, the loop ends with another status instead of hanging.
+  SetTimer(hwnd_, 1, 20000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(99); });
+  platform::testing::PressChord({VK_MENU, VK_F4});
   EXPECT_EQ(app_.Run(), 0);
   EXPECT_FALSE(IsWindow(hwnd_));
   EXPECT_EQ(app_.m_pMainWnd, nullptr);

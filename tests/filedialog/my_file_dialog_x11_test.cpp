@@ -1,7 +1,8 @@
 // The previewing open-file dialog on a real X server of 1024 × 768 pixels: placed and sized as
 // on any such screen, a picture chosen with real clicks (xdotool) shown in its pane on the
-// screen, and the thumbnail view switched on with its toolbar button. Screenshots of the dialog
-// in both views are written to the build folder for a person to look at.
+// screen, the thumbnail view switched on with its toolbar button, and the "&Preview" check box
+// turned over with Alt+P. Screenshots of the dialog in both views are written to the build
+// folder for a person to look at.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -114,6 +115,37 @@ TEST_F(MyFileDialogX11Test, PictureChosenByClicksShowsInThePaneInBothViews) {
   ScriptedDialog dialog(script, tree.Path());
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(dialog.view_commands, (std::vector<WPARAM>{28715, 28717}));
+}
+
+TEST_F(MyFileDialogX11Test, AltPTogglesThePreviewCheckBoxAndTypesNothingIntoTheName) {
+  open_dialog_test::TestTree tree;
+  tree.File("notes.txt");
+  Script script;
+  const auto check_of = [](HWND frame) {
+    return SendDlgItemMessageA(frame, kPreviewCheckId, BM_GETCHECK, 0, 0);
+  };
+  LRESULT initial = -1;
+  script.When([&](HWND frame) { return open_dialog_test::Shows(frame, tree.Path()); },
+              [&](HWND frame) {
+                EXPECT_EQ(GetDlgCtrlID(GetFocus()), edt1) << "the dialog starts in the name field";
+                initial = check_of(frame);
+                EXPECT_EQ(Shell("xdotool key alt+p"), 0);
+              });
+  // Each Alt+P turns the check box over and gives it the focus; the name field stays empty.
+  script.When([&](HWND frame) { return check_of(frame) != initial; },
+              [&](HWND frame) {
+                EXPECT_EQ(GetFocus(), GetDlgItem(frame, kPreviewCheckId));
+                EXPECT_EQ(open_dialog_test::NameField(frame), "");
+                EXPECT_EQ(Shell("xdotool key alt+p"), 0);
+              });
+  script.When([&](HWND frame) { return check_of(frame) == initial; },
+              [&](HWND frame) {
+                EXPECT_EQ(open_dialog_test::NameField(frame), "");
+                EXPECT_EQ(Shell("xdotool key Escape"), 0);
+              });
+  ScriptedDialog dialog(script, tree.Path());
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(script.finished());
 }
 
 }  // namespace

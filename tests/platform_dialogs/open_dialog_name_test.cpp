@@ -122,6 +122,38 @@ TEST_F(OpenDialogNameTest, TypedNamesAreResolvedAndJudgedByTheFlags) {
   }
 }
 
+TEST_F(OpenDialogNameTest, AltWithTheLabelsLettersMovesTheFocusAndAltOOpensTheTypedName) {
+  using platform::testing::PressChord;
+  TestTree tree;
+  tree.File("b.txt");
+  OpenRun run;
+  run.initial_dir = tree.Path();
+  std::vector<int> focus;
+  const auto focus_id = [] { return GetDlgCtrlID(GetFocus()); };
+  run.script.When([&](HWND f) { return Shows(f, tree.Path()); },
+                  [&](HWND) {
+                    focus.push_back(focus_id());
+                    PressChord({VK_MENU, 'I'});
+                  })
+      .Then([&](HWND) {
+        focus.push_back(focus_id());
+        PressChord({VK_MENU, 'T'});
+      })
+      .Then([&](HWND) {
+        focus.push_back(focus_id());
+        PressChord({VK_MENU, 'N'});
+      })
+      .Then([&](HWND) {
+        focus.push_back(focus_id());
+        platform::testing::TypeText("b.txt");
+      })
+      .Then([&](HWND) { PressChord({VK_MENU, 'O'}); });
+  ASSERT_TRUE(RunOpenDialog(run));
+  // "Look &in", "Files of &type" and "File &name" hand the focus to the control after them.
+  EXPECT_EQ(focus, (std::vector<int>{edt1, cmb2, cmb1, edt1}));
+  EXPECT_EQ(std::string(run.ofn.lpstrFile), tree.Path("b.txt"));
+}
+
 TEST_F(OpenDialogNameTest, AbsolutePathsWorkFromAnywhere) {
   TestTree tree, elsewhere;
   elsewhere.File("far.png");
