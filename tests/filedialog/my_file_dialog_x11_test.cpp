@@ -1,8 +1,8 @@
 // The previewing open-file dialog on a real X server of 1024 × 768 pixels: placed and sized as
 // on any such screen, a picture chosen with real clicks (xdotool) shown in its pane on the
-// screen, the thumbnail view switched on with its toolbar button, and the "&Preview" check box
-// turned over with Alt+P. Screenshots of the dialog in both views are written to the build
-// folder for a person to look at.
+// screen, the thumbnail view switched on with its toolbar button, and Alt with a control's
+// underlined letter acting on it. Screenshots of the dialog in both views are written to the
+// build folder for a person to look at.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -117,7 +117,7 @@ TEST_F(MyFileDialogX11Test, PictureChosenByClicksShowsInThePaneInBothViews) {
   EXPECT_EQ(dialog.view_commands, (std::vector<WPARAM>{28715, 28717}));
 }
 
-TEST_F(MyFileDialogX11Test, AltPTogglesThePreviewCheckBoxAndTypesNothingIntoTheName) {
+TEST_F(MyFileDialogX11Test, AltWithALetterActsOnItsControlAndTypesNothingIntoTheName) {
   open_dialog_test::TestTree tree;
   tree.File("notes.txt");
   Script script;
@@ -141,11 +141,17 @@ TEST_F(MyFileDialogX11Test, AltPTogglesThePreviewCheckBoxAndTypesNothingIntoTheN
   script.When([&](HWND frame) { return check_of(frame) == initial; },
               [&](HWND frame) {
                 EXPECT_EQ(open_dialog_test::NameField(frame), "");
-                EXPECT_EQ(Shell("xdotool key Escape"), 0);
+                EXPECT_EQ(Shell("xdotool key alt+n"), 0);
               });
+  // Alt+N hands the focus back to the name field ("File &name"), and Alt+O opens what is typed.
+  script.When([&](HWND) { return GetDlgCtrlID(GetFocus()) == edt1; },
+              [&](HWND) { EXPECT_EQ(Shell("xdotool type notes.txt"), 0); });
+  script.When([&](HWND frame) { return open_dialog_test::NameField(frame) == "notes.txt"; },
+              [&](HWND) { EXPECT_EQ(Shell("xdotool key alt+o"), 0); });
   ScriptedDialog dialog(script, tree.Path());
-  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_TRUE(script.finished());
+  EXPECT_EQ(dialog.GetPathName().str(), tree.Path("notes.txt"));
 }
 
 }  // namespace
