@@ -69,19 +69,8 @@ RECT ProgramTest::RectOf(XWindowId window) {
 
 platform::testing::Pixels ProgramTest::ScreenPixelsOf(XWindowId window) {
   const RECT rect = RectOf(window);
-  platform::testing::Pixels pixels;
-  if (rect.right <= rect.left) return pixels;
-  const std::vector<COLORREF> screen = probe_->ScreenPixels(rect);
-  pixels.width = rect.right - rect.left;
-  pixels.height = rect.bottom - rect.top;
-  if (screen.size() != static_cast<std::size_t>(pixels.width) * pixels.height) return {};
-  pixels.bgrx.reserve(screen.size());
-  for (COLORREF c : screen) {
-    pixels.bgrx.push_back(static_cast<std::uint32_t>(GetBValue(c)) |
-                          static_cast<std::uint32_t>(GetGValue(c)) << 8 |
-                          static_cast<std::uint32_t>(GetRValue(c)) << 16);
-  }
-  return pixels;
+  if (rect.right <= rect.left) return {};
+  return probe_->Screenshot(rect);
 }
 
 std::string ProgramTest::WaitForInstructions(XWindowId window) {

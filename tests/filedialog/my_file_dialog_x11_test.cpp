@@ -43,23 +43,10 @@ int Click(POINT p) {
                " click 1");
 }
 
-// The X screen's pixels of `area`, as BGRX values.
-platform::testing::Pixels Screenshot(XProbe& probe, const RECT& area) {
-  platform::testing::Pixels pixels;
-  pixels.width = area.right - area.left;
-  pixels.height = area.bottom - area.top;
-  for (const COLORREF c : probe.ScreenPixels(area)) {
-    pixels.bgrx.push_back(static_cast<std::uint32_t>(GetBValue(c)) |
-                          static_cast<std::uint32_t>(GetGValue(c)) << 8 |
-                          static_cast<std::uint32_t>(GetRValue(c)) << 16);
-  }
-  return pixels;
-}
-
 // The pane on the X screen shows what it should.
 bool ScreenShowsPane(XProbe& probe, HWND frame, const char* path) {
   const RECT pane = WindowRectOf(GetDlgItem(frame, kPreviewPaneId));
-  const platform::testing::Pixels shot = Screenshot(probe, pane);
+  const platform::testing::Pixels shot = probe.Screenshot(pane);
   return PaneDifference(shot.bgrx, shot.width, shot.height, path).empty();
 }
 
@@ -92,7 +79,7 @@ TEST_F(MyFileDialogX11Test, PictureChosenByClicksShowsInThePaneInBothViews) {
   };
   script.When(on_screen, [&](HWND frame) {
     EXPECT_EQ(open_dialog_test::NameField(frame), "harbour.tif");
-    const platform::testing::Pixels shot = Screenshot(probe, WindowRectOf(frame));
+    const platform::testing::Pixels shot = probe.Screenshot(WindowRectOf(frame));
     EXPECT_TRUE(platform::testing::SavePng(shot, std::string(VELLUMARK_BINARY_DIR) +
                                                      "/my_file_dialog_list_view.png"));
     EXPECT_EQ(Click(ViewButtonPoint(frame)), 0);
@@ -106,7 +93,7 @@ TEST_F(MyFileDialogX11Test, PictureChosenByClicksShowsInThePaneInBothViews) {
   // The thumbnails are made off the dialog's thread: give them a moment before the picture.
   script.When([&](HWND) { return GetTickCount() - switched_at > 1500; },
       [&](HWND frame) {
-        const platform::testing::Pixels shot = Screenshot(probe, WindowRectOf(frame));
+        const platform::testing::Pixels shot = probe.Screenshot(WindowRectOf(frame));
         EXPECT_TRUE(platform::testing::SavePng(shot, std::string(VELLUMARK_BINARY_DIR) +
                                                          "/my_file_dialog_thumbnail_view.png"));
         EXPECT_TRUE(on_screen(frame)) << "the picture stays through the view change";

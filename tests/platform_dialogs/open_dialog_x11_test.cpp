@@ -94,20 +94,6 @@ bool WaitForColour(XProbe& probe, const RECT& area, COLORREF color) {
   return false;
 }
 
-// The dialog as the X server shows it, for a person to look at.
-void SaveScreenshot(XProbe& probe, const RECT& area, const std::string& path) {
-  const std::vector<COLORREF> screen = probe.ScreenPixels(area);
-  platform::testing::Pixels pixels;
-  pixels.width = area.right - area.left;
-  pixels.height = area.bottom - area.top;
-  for (COLORREF c : screen) {
-    pixels.bgrx.push_back(static_cast<std::uint32_t>(GetBValue(c)) |
-                          static_cast<std::uint32_t>(GetGValue(c)) << 8 |
-                          static_cast<std::uint32_t>(GetRValue(c)) << 16);
-  }
-  EXPECT_TRUE(platform::testing::SavePng(pixels, path)) << path;
-}
-
 TEST(OpenDialogOnX11, ClicksAndTypingPickAFile) {
   const std::string display = vellumark::testsupport::UseTestDisplay();
   ASSERT_FALSE(display.empty()) << "the xvfb fixture is not running";
@@ -143,7 +129,9 @@ TEST(OpenDialogOnX11, ClicksAndTypingPickAFile) {
   ASSERT_TRUE(WaitForColour(probe, first_icon, RGB(0x60, 0xA0, 0xE0))) << "the album did not open";
   Xdotool("mousemove --sync " + std::to_string(x0 + 200) + " " + std::to_string(y0 + 263) + " click 1");
   Xdotool("type --delay 30 other.jpg");
-  SaveScreenshot(probe, frame, VELLUMARK_BINARY_DIR "/open_dialog_x11.png");
+  // The dialog as the X server shows it, for a person to look at.
+  EXPECT_TRUE(platform::testing::SavePng(probe.Screenshot(frame),
+                                         VELLUMARK_BINARY_DIR "/open_dialog_x11.png"));
   Xdotool("mousemove --sync " + std::to_string(x0 + 480) + " " + std::to_string(y0 + 263) + " click 1");
 
   EXPECT_EQ(program.WaitForExit(20000), 0);

@@ -178,6 +178,21 @@ std::vector<COLORREF> XProbe::ScreenPixels(const RECT& area) {
   return pixels;
 }
 
+platform::testing::Pixels XProbe::Screenshot(const RECT& area) {
+  const std::vector<COLORREF> screen = ScreenPixels(area);
+  platform::testing::Pixels pixels;
+  if (screen.empty()) return pixels;
+  pixels.width = area.right - area.left;
+  pixels.height = area.bottom - area.top;
+  pixels.bgrx.reserve(screen.size());
+  for (const COLORREF c : screen) {
+    pixels.bgrx.push_back(static_cast<std::uint32_t>(GetBValue(c)) |
+                          static_cast<std::uint32_t>(GetGValue(c)) << 8 |
+                          static_cast<std::uint32_t>(GetRValue(c)) << 16);
+  }
+  return pixels;
+}
+
 void XProbe::SendDeleteWindow(XWindowId window) {
   XEvent event{};
   event.xclient.type = ClientMessage;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/testing.h"
 #include "platform/types.h"
 
 struct _XDisplay;  // Xlib's Display
@@ -52,6 +53,9 @@ class XProbe {
 
   // Screen pixels of `area` as COLORREF values (0x00BBGGRR), rows from the top.
   std::vector<COLORREF> ScreenPixels(const RECT& area);
+  // The same pixels as the testing API holds a window's (BGRX), to compare with references or
+  // save as PNG; empty when the area cannot be read.
+  platform::testing::Pixels Screenshot(const RECT& area);
 
   // What a desktop sends: the close request of WM_DELETE_WINDOW straight to the window, or
   // the window manager's close and move requests (EWMH) that it turns into its own actions.
