@@ -1,9 +1,16 @@
 // vellumark-view FILE [x y width height]: shows one picture in a floating window on the X
 // display until the window is closed. Start reading at main().
+//
+// The picture is drawn off screen and handed to the window as its stored picture, which the
+// window's loop repaints whenever it paints. Drawing onto the shown window and recording it
+// instead would lose the picture whenever the window system erased the window in between (a
+// late Expose on a busy machine), and the window would stay blank.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "filedialog/image_renderer.h"
 #include "floatwindow/my_float_window.h"
 #include "platform/backend/x11_backend.h"
 
@@ -20,6 +27,41 @@ bool ParseInt(const char* text, int* out) {
   if (end == text || *end != '\0' || value < -100000 || value > 100000) return false;
   *out = static_cast<int>(value);
   return true;
+}
+
+// Waits for the window's thread to show the window, which can take long on a loaded machine;
+// gives up only when it has not come after a minute.
+bool WaitForWindow(const vellumark::MyFloatWindow& owner) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!owner.HasWindow()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    Sleep(10);
+  }
+  return true;
+}
+
+// The picture fitted and centred into a bitmap the size of `area`, on the window's background.
+HBITMAP DrawOffScreen(HWND window, const char* path, const RECT& area) {
+  HDC dc = GetDC(window);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, area.right - area.left, area.bottom - area.top);
+  HDC memory = CreateCompatibleDC(dc);
+  ReleaseDC(window, dc);
+  if (!bitmap || !memory) {
+    if (bitmap) DeleteObject(bitmap);
+    if (memory) DeleteDC(memory);
+    return nullptr;
+  }
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  const RECT box{0, 0, area.right - area.left, area.bottom - area.top};
+  FillRect(memory, &box, reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_SCROLLBAR + 1)));
+  const int drawn = vellumark::DrawImageFile(path, memory, &box);
+  SelectObject(memory, previous);
+  DeleteDC(memory);
+  if (!drawn) {
+    DeleteObject(bitmap);
+    return nullptr;
+  }
+  return bitmap;
 }
 
 bool CanRead(const char* path) {
@@ -57,7 +99,22 @@ int main(int argc, char** argv) {
   }
 
   vellumark::MyFloatWindow owner;
-  owner.ShowImageFile(path, place[0], place[1], place[2], place[3]);
+  const RECT rect{place[0], place[1], place[0] + place[2], place[1] + place[3]};
+  owner.Create_Window(nullptr, place[2] != 0 ? &rect : nullptr);
+  if (!WaitForWindow(owner)) {
+    std::fprintf(stderr, "vellumark-view: the window did not open\n");
+    return 1;
+  }
+  RECT area{};
+  owner.GetClientArea(&area);
+  HBITMAP picture = DrawOffScreen(owner.GetHwnd(), path, area);
+  if (!picture) {
+    std::fprintf(stderr, "vellumark-view: no picture in %s\n", path);
+    return 1;
+  }
+  // The bitmap is the client area's size, so the window keeps it as it is.
+  owner.DrawBitmap(picture, 1);
+  DeleteObject(picture);
   // The window lives on its own thread; closing it ends that thread's loop.
   while (owner.HasWindow()) Sleep(50);
   return 0;

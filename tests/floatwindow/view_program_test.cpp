@@ -1,12 +1,13 @@
 // vellumark-view as a person runs it: on the private X server the picture appears in a floating
-// window and the close box ends the program; without a display, or with a bad command line, it
-// says why and ends with a failure status.
+// window and the close box ends the program; without a display, with a bad command line or with
+// a file that holds no picture, it says why and ends with a failure status.
 #include <gtest/gtest.h>
 
 #include <Magick++.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// How long a test waits for the program before it calls it hung: far longer than any start on
+// a loaded machine, well within the test's own time limit.
+constexpr int kHangGuardMs = 120000;
+constexpr auto kHangGuard = std::chrono::milliseconds(kHangGuardMs);
 const std::string kProgram = VELLUMARK_BINARY_DIR "/floatwindow/vellumark-view";
 
 // A 200 × 100 PNG, its left half red and its right half blue, named for this process (the
@@ -50,7 +55,7 @@ TEST(ViewProgram, WithoutADisplayItSaysSoAndFails) {
   for (const std::string display : {"", ":4711"}) {
     SCOPED_TRACE(display);
     Program view({picture}, EnvironmentWithDisplay(display));
-    EXPECT_EQ(view.WaitForExit(10000), 1);
+    EXPECT_EQ(view.WaitForExit(kHangGuardMs), 1);
     EXPECT_NE(view.Errors().find("vellumark-view: cannot open display"), std::string::npos);
   }
 }
@@ -59,17 +64,17 @@ TEST(ViewProgram, ABadCommandLineOrFileIsRefused) {
   const std::string picture = MakeTwoColourPng();
   {
     Program view({}, EnvironmentWithDisplay(""));
-    EXPECT_EQ(view.WaitForExit(10000), 2);
+    EXPECT_EQ(view.WaitForExit(kHangGuardMs), 2);
     EXPECT_NE(view.Errors().find("usage: vellumark-view FILE [x y width height]"),
               std::string::npos);
   }
   {
     Program view({picture, "1", "2", "three", "4"}, EnvironmentWithDisplay(""));
-    EXPECT_EQ(view.WaitForExit(10000), 2);
+    EXPECT_EQ(view.WaitForExit(kHangGuardMs), 2);
   }
   {
     Program view({"/nonexistent/picture.png"}, EnvironmentWithDisplay(""));
-    EXPECT_EQ(view.WaitForExit(10000), 1);
+    EXPECT_EQ(view.WaitForExit(kHangGuardMs), 1);
     EXPECT_NE(view.Errors().find("vellumark-view: cannot open /nonexistent/picture.png"),
               std::string::npos);
   }
@@ -88,8 +93,12 @@ TEST(ViewProgram, ShowsThePictureUntilTheCloseBoxEndsIt) {
   vellumark::x11test::XWindowId window = 0;
   std::vector<COLORREF> pixels;
   RECT rect{};
-  const auto end = Clock::now() + std::chrono::seconds(10);
+  // A loaded machine (or a sanitizer build) may take many seconds to start the program; the
+  // guard only stops a test whose program hangs.
+  const auto end = Clock::now() + kHangGuard;
   for (;;) {
+    ASSERT_TRUE(view.Running()) << "the program ended before its picture appeared: "
+                                << view.Errors();
     window = probe.FindByTitle("FloatWindow");
     if (window) {
       if (auto geometry = probe.GeometryOf(window)) {
@@ -121,7 +130,19 @@ TEST(ViewProgram, ShowsThePictureUntilTheCloseBoxEndsIt) {
   shot.write(VELLUMARK_BINARY_DIR "/floatwindow-view.png");
 
   probe.SendDeleteWindow(window);
-  EXPECT_EQ(view.WaitForExit(10000), 0) << view.Errors();
+  EXPECT_EQ(view.WaitForExit(kHangGuardMs), 0) << view.Errors();
+}
+
+TEST(ViewProgram, AFileWithNoPictureIsRefusedOnTheDisplay) {
+  const std::string display = vellumark::testsupport::UseTestDisplay();
+  ASSERT_FALSE(display.empty()) << "the xvfb fixture is not running";
+  const std::string notes =
+      ::testing::TempDir() + "floatwindow-view-notes-" + std::to_string(getpid()) + ".txt";
+  std::ofstream(notes) << "no picture here\n";
+  Program view({notes, "40", "50", "300", "200"}, EnvironmentWithDisplay(display));
+  EXPECT_EQ(view.WaitForExit(kHangGuardMs), 1);
+  EXPECT_NE(view.Errors().find("vellumark-view: no picture in " + notes), std::string::npos)
+      << view.Errors();
 }
 
 }  // namespace
