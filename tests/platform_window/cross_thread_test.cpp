@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/testing/testing.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/window_query.h"
 #include "window_test_support.h"
 
@@ -18,6 +19,21 @@ class CrossThread : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
 };
+
+// Waits until a message sent from another thread waits in the queue of `thread_id`, however
+// long the sender takes to get there.
+void WaitUntilASendWaits(DWORD thread_id) {
+  const std::shared_ptr<platform::window::MessageQueue> queue =
+      platform::window::QueueOfThread(thread_id);
+  ASSERT_TRUE(queue);
+  for (;;) {
+    {
+      std::lock_guard lock(queue->mutex);
+      if (!queue->sent.empty()) return;
+    }
+    Sleep(1);
+  }
+}
 
 // Makes a window on its own thread, runs a GetMessage loop until WM_QUIT, then ends (taking
 // the window with it).
@@ -145,13 +161,8 @@ TEST_F(CrossThread, SentMessagesComeBeforePostedOnes) {
   ScopedWindow owner(w);
   PostMessageA(w, WM_USER + 1, 0, 0);
   PostMessageA(w, WM_USER + 2, 0, 0);
-  std::atomic<bool> sent{false};
-  std::thread sender([&] {
-    sent = true;
-    SendMessageA(w, WM_USER + 3, 0, 0);
-  });
-  while (!sent) Sleep(1);
-  Sleep(20);  // let the send reach the queue
+  std::thread sender([&] { SendMessageA(w, WM_USER + 3, 0, 0); });
+  WaitUntilASendWaits(GetCurrentThreadId());
   MSG msg;
   while (Log().Of(w, WM_USER + 2).empty()) {
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
@@ -226,7 +237,7 @@ TEST_F(CrossThread, ASenderIsReleasedWhenTheTargetThreadEnds) {
     result = SendMessageA(target, WM_USER + 5, 0, 0);
     returned = true;
   });
-  Sleep(20);
+  WaitUntilASendWaits(GetWindowThreadProcessId(target, nullptr));
   EXPECT_FALSE(returned);
   release = true;
   silent.Join();
