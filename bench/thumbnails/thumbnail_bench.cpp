@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -43,33 +44,47 @@ std::string TemporaryFolder() {
   return pattern;
 }
 
+// The median wall time of `runs` runs, and the CPU time of one run on average (on a busy
+// machine the CPU time says more).
+struct Cost {
+  double wall_ms = 0;
+  double cpu_ms = 0;
+};
+
+Cost Measure(int runs, const std::function<void()>& work) {
+  const double cpu_before = vellumark::bench::CpuSeconds();
+  const auto timing = vellumark::bench::Measure(runs, work);
+  const double cpu = vellumark::bench::CpuSeconds() - cpu_before;
+  return {timing.median_ms, cpu * 1000 / (runs + 1)};  // Measure runs once more to warm up
+}
+
 void OneThumbnail(const std::string& name, const std::string& path, int runs,
                   const std::string& root) {
   const std::atomic<bool> not_cancelled{false};
   PictureThumbnail made;
-  const auto read = vellumark::bench::Measure(
-      runs, [&] { made = ReadPictureThumbnail(path, kEdge, not_cancelled); });
+  const Cost read = Measure(runs, [&] { made = ReadPictureThumbnail(path, kEdge, not_cancelled); });
   if (made.outcome != PictureRead::kPicture) std::abort();
 
   const SharedThumbnailCache cache(root, CacheSize::kNormal, "vellumark-bench");
   const std::string uri = FileUri(path);
   const FileStamp stamp = *StampOfReadableFile(path);
-  const auto store = vellumark::bench::Measure(runs, [&] { cache.Store(uri, stamp, made.image); });
-  const auto found = vellumark::bench::Measure(runs, [&] {
+  const Cost store = Measure(runs, [&] { cache.Store(uri, stamp, made.image); });
+  const Cost found = Measure(runs, [&] {
     if (!cache.Find(uri, stamp)) std::abort();
   });
-  std::printf("%-16s read+scale %7.1f ms   store %5.1f ms   from cache %5.1f ms   (%dx%d)\n",
-              name.c_str(), read.median_ms, store.median_ms, found.median_ms, made.image.width,
-              made.image.height);
+  std::printf("%-16s read+scale %6.1f ms (CPU %6.1f)   store %4.1f ms (CPU %4.1f)   "
+              "from cache %4.1f ms (CPU %4.1f)   %dx%d\n",
+              name.c_str(), read.wall_ms, read.cpu_ms, store.wall_ms, store.cpu_ms, found.wall_ms,
+              found.cpu_ms, made.image.width, made.image.height);
 }
 
 void WholeJpeg(const std::string& path, int runs) {
-  const auto whole = vellumark::bench::Measure(runs, [&] {
+  const Cost whole = Measure(runs, [&] {
     Magick::Image image(path);
     image.resize(Magick::Geometry(kEdge, kEdge));
   });
-  std::printf("%-16s read whole and resized, without the reduced decode: %7.1f ms\n",
-              "jpeg_4000x3000", whole.median_ms);
+  std::printf("%-16s read whole and resized, without the reduced decode: %6.1f ms (CPU %6.1f)\n",
+              "jpeg_4000x3000", whole.wall_ms, whole.cpu_ms);
 }
 
 // Times a folder through one Want: when the first 20, the first 40 and all files are answered.
