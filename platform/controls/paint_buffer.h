@@ -18,6 +18,8 @@ class PaintBuffer {
 
   HDC dc() const { return memory_ ? memory_ : paint_.hdc; }
   const RECT& client() const { return client_; }
+  // The part that needs painting; only it reaches the window.
+  const RECT& update() const { return paint_.rcPaint; }
 
  private:
   HWND hwnd_;

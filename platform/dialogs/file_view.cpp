@@ -7,6 +7,7 @@
 #include "platform/controls/control_state.h"
 #include "platform/controls/notify.h"
 #include "platform/controls/scroll_bar.h"
+#include "platform/dialogs/file_view_thumbnail_layout.h"
 #include "platform/dialogs/folder_lister.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/messages.h"
@@ -155,6 +156,11 @@ bool FileView::SetViewCommand(UINT command) {
   ItemsChanged();
   if (model_.selection() >= 0) ScrollIntoView(model_.selection());
   return true;
+}
+
+thumbnails::Thumbnailer& FileView::Thumbnails() {
+  if (!thumbnailer_) thumbnailer_ = MakeViewThumbnailer(hwnd_);
+  return *thumbnailer_;
 }
 
 void FileView::InvalidateItem(int item) {

@@ -1,7 +1,7 @@
 // The file view: the control of class "SHELLDLL_DefView" that shows one folder in the open-file
 // dialog. It reads the folder off the user-interface thread (folder_lister.h), keeps the items
 // in a model (file_view_model.h) and arranges and paints them through a layout
-// (file_view_layout.h): list view for the command 28715, large icons for 28717. The view scrolls,
+// (file_view_layout.h): list view for the command 28715, thumbnails for 28717. The view scrolls,
 // selects with the mouse and the keyboard (arrows, Home/End, Page Up/Down, typing ahead) and
 // notifies its parent with WM_NOTIFY (FileViewNotify below); the parent decides what opening
 // an item means.
@@ -55,6 +55,7 @@ class FileView final : public FileViewHost {
   const std::string& Folder() const override { return folder_; }
   HFONT Font() const override;
   void InvalidateItem(int item) override;
+  thumbnails::Thumbnailer& Thumbnails() override;
 
   // Starts showing `folder` (absolute): 0, or the errno value that says why it cannot be read,
   // in which case the view stays as it was. The items arrive while the dialog runs.
@@ -74,6 +75,7 @@ class FileView final : public FileViewHost {
   void SelectName(std::string_view name);
 
   UINT ViewCommand() const;
+  const FileViewLayout& Layout() const { return *layout_; }
   // Switches the layout; false for a command that names none. The selection stays and is
   // scrolled into view.
   bool SetViewCommand(UINT command);
@@ -114,6 +116,8 @@ class FileView final : public FileViewHost {
   HFONT font_ = nullptr;
   std::string folder_;
   FileViewModel model_;
+  // Made before the layout that uses it, and gone after it.
+  std::unique_ptr<thumbnails::Thumbnailer> thumbnailer_;
   std::unique_ptr<FileViewLayout> layout_;
   std::unique_ptr<FolderLister> lister_;
   std::string select_when_listed_;

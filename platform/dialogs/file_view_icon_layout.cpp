@@ -19,7 +19,8 @@ constexpr int kNameGap = 4;
 void IconLayout::Arrange(SIZE viewport) {
   viewport_ = viewport;
   const int line = controls::LineHeight(host_.Font()) + 2;
-  cell_ = {kCellWidth, kIconTop + kLargeIconSize + kNameGap + line + 4};
+  cell_ = {std::max(kCellWidth, picture_side_ + 2 * kMargin),
+           kIconTop + picture_side_ + kNameGap + line + 4};
   columns_ = std::max(1, static_cast<int>((viewport.cx - 2 * kMargin) / cell_.cx));
 }
 
@@ -66,13 +67,21 @@ int IconLayout::Neighbour(int from, Move move) const {
   return std::clamp(to, 0, count - 1);
 }
 
+RECT IconLayout::PictureRect(const RECT& cell) const {
+  const int left = cell.left + (cell.right - cell.left - picture_side_) / 2;
+  return {left, cell.top + kIconTop, left + picture_side_, cell.top + kIconTop + picture_side_};
+}
+
+RECT IconLayout::NameRoom(const RECT& cell) const {
+  const int name_top = cell.top + kIconTop + picture_side_ + kNameGap;
+  return {cell.left + 2, name_top, cell.right - 2, cell.bottom - 2};
+}
+
 void IconLayout::PaintItem(HDC dc, int item, const RECT& rect, ItemLook look) {
   const FolderEntry& entry = host_.Model().At(item);
-  const int icon_left = rect.left + (rect.right - rect.left - kLargeIconSize) / 2;
-  DrawFileIcon(dc, IconFor(entry), icon_left, rect.top + kIconTop, kLargeIconSize);
-  const int name_top = rect.top + kIconTop + kLargeIconSize + kNameGap;
-  const RECT room{rect.left + 2, name_top, rect.right - 2, rect.bottom - 2};
-  DrawItemName(dc, host_.Font(), entry, room, NameAlign::Centre, look);
+  const RECT icon = PictureRect(rect);
+  DrawFileIcon(dc, IconFor(entry), icon.left, icon.top, kLargeIconSize);
+  DrawItemName(dc, host_.Font(), entry, NameRoom(rect), NameAlign::Centre, look);
 }
 
 }  // namespace platform::dialogs

@@ -16,6 +16,10 @@
 #include "platform/dialogs/file_view_model.h"
 #include "platform/types.h"
 
+namespace platform::thumbnails {
+class Thumbnailer;
+}
+
 namespace platform::dialogs {
 
 // What a layout may ask of the view that holds it. All calls on the view's thread.
@@ -29,6 +33,9 @@ class FileViewHost {
   virtual HFONT Font() const = 0;
   // Asks for item `item` to be painted again (its picture arrived, for instance).
   virtual void InvalidateItem(int item) = 0;
+  // The view's thumbnailer, made on first use and kept for the view's life, so that the
+  // pictures it has made outlive a change of layout or folder.
+  virtual thumbnails::Thumbnailer& Thumbnails() = 0;
 };
 
 enum class ScrollAxis { Horizontal, Vertical };
@@ -83,7 +90,7 @@ class FileViewLayout {
   }
 };
 
-// The layout for a view command (28715 list, 28717 large icons), or nullptr for any other.
+// The layout for a view command (28715 list, 28717 thumbnails), or nullptr for any other.
 std::unique_ptr<FileViewLayout> MakeFileViewLayout(UINT command, FileViewHost& host);
 
 }  // namespace platform::dialogs

@@ -1,6 +1,6 @@
 // Which layout each view command gives.
-#include "platform/dialogs/file_view_icon_layout.h"
 #include "platform/dialogs/file_view_list_layout.h"
+#include "platform/dialogs/file_view_thumbnail_layout.h"
 
 namespace platform::dialogs {
 
@@ -8,8 +8,8 @@ std::unique_ptr<FileViewLayout> MakeFileViewLayout(UINT command, FileViewHost& h
   switch (command) {
     case ListLayout::kCommand:
       return std::make_unique<ListLayout>(host);
-    case 28717:  // thumbnails: large icons until pictures are made for them
-      return std::make_unique<IconLayout>(host, command);
+    case ThumbnailLayout::kCommand:
+      return std::make_unique<ThumbnailLayout>(host);
     default:
       return nullptr;
   }

@@ -148,10 +148,14 @@ void FileView::Paint() {
   } else {
     const auto [first, last] = layout_->ItemsIn(content);
     const int focus_item = std::max(model_.selection(), 0);
+    // Only the items in the update reach the window, so only they are painted: a cell whose
+    // picture arrived is painted alone.
+    RECT needed;
+    if (!IntersectRect(&needed, &view, &paint.update())) needed = RECT{};
     for (int item = std::max(first, 0); item <= last; ++item) {
       const RECT r = ItemClientRect(item);
       RECT visible;
-      if (!IntersectRect(&visible, &r, &view)) continue;
+      if (!IntersectRect(&visible, &r, &needed)) continue;
       ItemLook look;
       look.selected = item == model_.selection();
       look.focused = focused_ && item == focus_item;

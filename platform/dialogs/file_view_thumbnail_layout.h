@@ -1,0 +1,76 @@
+// The thumbnail layout (view command 28717): the large-icon grid with a square above each name
+// that shows a picture file's picture, fitted and centred, never enlarged. The pictures come
+// from the view's thumbnailer (platform/thumbnails), which makes them on its worker threads:
+// the visible cells first, then those around them. A cell shows a placeholder until its picture
+// arrives, and is then repainted alone. Folders, other files and files that hold no picture the
+// image library reads show their icons.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dialogs/file_view_icon_layout.h"
+#include "platform/thumbnails/thumbnailer.h"
+
+namespace platform::dialogs {
+
+// The square the pictures are fitted into, and how many files beyond the visible ones have
+// their pictures made ahead, nearest first.
+constexpr int kThumbnailEdge = 96;
+constexpr int kThumbnailsAhead = 200;
+
+class ThumbnailLayout final : public IconLayout {
+ public:
+  static constexpr UINT kCommand = 28717;
+
+  explicit ThumbnailLayout(FileViewHost& host);
+  // Gives up whatever work it asked for and did not get.
+  ~ThumbnailLayout() override;
+
+  void PaintItem(HDC dc, int item, const RECT& rect, ItemLook look) override;
+  void ItemsChanged() override;
+  void VisibleItems(int first, int last) override;
+  // Takes the pictures that arrived when the thumbnailer's message comes.
+  bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override;
+
+  // The visible picture files whose pictures have not arrived yet.
+  int VisibleWaiting() const;
+  // The framed square that holds the picture in the cell at `cell`.
+  RECT SquareOf(const RECT& cell) const { return PictureRect(cell); }
+  // The items painted since the layout was made, in order (for tests).
+  const std::vector<int>& painted() const { return painted_; }
+
+ private:
+  // What arrived for one file: its picture (null: the file holds none), and the picture made
+  // ready for the screen on first paint.
+  struct Arrived {
+    std::shared_ptr<const thumbnails::ThumbnailImage> image;
+    HBITMAP bitmap = nullptr;
+  };
+
+  void TakeArrivals();
+  bool WantsPicture(int item) const;
+  void AskForVisibleAndNearby();
+  void PaintPicture(HDC dc, Arrived& arrived, const RECT& square);
+  void Forget(Arrived& arrived);
+  void ForgetAll();
+
+  std::string folder_;  // the folder the arrivals belong to
+  std::unordered_map<std::string, Arrived> arrived_;  // by entry name
+  int first_ = 0;
+  int last_ = -1;
+  std::vector<int> painted_;
+};
+
+// The thumbnailer of the file view `view`: pictures fitted into kThumbnailEdge, shared with the
+// desktop's thumbnail cache, its answers announced by a message posted to the view.
+std::unique_ptr<thumbnails::Thumbnailer> MakeViewThumbnailer(HWND view);
+
+// For tests and benchmarks: thumbnailers made from now on call `observer` just before each
+// picture decode (on a worker, with the thumbnailer's lock held; see ThumbnailerOptions).
+void SetThumbnailDecodeObserver(std::function<void(const std::string& path)> observer);
+
+}  // namespace platform::dialogs

@@ -1,0 +1,375 @@
+// The file view's thumbnail layout in the open-file dialog: pictures in their cells, the shared
+// cache on the next visit, a folder left behind, input while pictures are made, and a
+// screenshot of a folder of photos for a person to look at.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "open_dialog_support.h"
+#include "platform/dialogs/file_view_thumbnail_layout.h"
+#include "platform/thumbnails/file_uri.h"
+#include "tests/filedialog/test_pictures.h"
+
+namespace open_dialog_test {
+namespace {
+
+using platform::dialogs::kThumbnailEdge;
+using platform::dialogs::ThumbnailLayout;
+using platform::testing::Click;
+using platform::testing::DoubleClick;
+using platform::testing::PressKey;
+using platform::testing::TypeText;
+
+constexpr UINT kThumbnails = 28717;
+constexpr UINT kList = 28715;
+
+const ThumbnailLayout* ThumbnailsOf(HWND frame) {
+  const platform::dialogs::FileView* view = ViewOf(frame);
+  return view ? dynamic_cast<const ThumbnailLayout*>(&view->Layout()) : nullptr;
+}
+
+void ShowThumbnails(HWND frame) { SendMessageA(GetDlgItem(frame, lst2), WM_COMMAND, kThumbnails, 0); }
+
+// Every visible cell shows what it will show, and the workers have stored what they made.
+bool AllShown(HWND frame) {
+  const ThumbnailLayout* layout = ThumbnailsOf(frame);
+  return layout && layout->VisibleWaiting() == 0 && ViewOf(frame)->Thumbnails().Idle();
+}
+
+int ItemNamed(HWND frame, const std::string& name) { return ViewOf(frame)->Model().FindName(name); }
+
+// The middle of the picture square of the item named `name`, in the view's client coordinates.
+POINT SquareCentre(HWND frame, const std::string& name) {
+  const RECT cell = ViewOf(frame)->ItemClientRect(ItemNamed(frame, name));
+  const RECT square = ThumbnailsOf(frame)->SquareOf(cell);
+  return {(square.left + square.right) / 2, (square.top + square.bottom) / 2};
+}
+
+::testing::AssertionResult Near(COLORREF got, COLORREF want, int tolerance) {
+  const int d = std::max({std::abs(GetRValue(got) - GetRValue(want)),
+                          std::abs(GetGValue(got) - GetGValue(want)),
+                          std::abs(GetBValue(got) - GetBValue(want))});
+  if (d <= tolerance) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << std::hex << "0x" << got << " is not near 0x" << want;
+}
+
+class ThumbnailViewTest : public OpenDialogTest {
+ protected:
+  void SetUp() override {
+    OpenDialogTest::SetUp();
+    // Nothing here may touch the real user's cache; each test starts with an empty one.
+    setenv("XDG_CACHE_HOME", cache_.Path().c_str(), 1);
+  }
+  void TearDown() override {
+    platform::dialogs::SetThumbnailDecodeObserver(nullptr);
+    OpenDialogTest::TearDown();
+  }
+
+  vellumark::testing::TempFolder cache_;
+};
+
+TEST_F(ThumbnailViewTest, EachCellShowsItsPictureFittedAndCentred) {
+  TestTree tree;
+  tree.Folder("sub");
+  vellumark::testing::WritePicture(tree.Path("a-red.png"), 400, 300, "xc:#FF0000");
+  vellumark::testing::WritePicture(tree.Path("b-green.jpg"), 300, 400, "xc:#00FF00");
+  vellumark::testing::WritePicture(tree.Path("c-blue.bmp"), 20, 10, "xc:#0000FF");
+  vellumark::testing::WriteQuadrants(tree.Path("d-quadrants.png"), 200, 200);
+  tree.File("e-broken.jpg", "not a picture at all");
+  tree.File("notes.txt", "shopping list");
+  OpenRun run;
+  run.initial_dir = tree.Path();
+  platform::testing::Pixels pixels;
+  std::map<std::string, POINT> centre;
+  platform::thumbnails::ThumbnailStats stats;
+  run.script.When([&](HWND f) { return Shows(f, tree.Path()); }, ShowThumbnails)
+      .When(AllShown, [&](HWND f) {
+        UpdateWindow(GetDlgItem(f, lst2));
+        pixels = platform::testing::ReadWindowPixels(GetDlgItem(f, lst2));
+        for (const char* name : {"sub", "a-red.png", "b-green.jpg", "c-blue.bmp", "d-quadrants.png",
+                                 "e-broken.jpg", "notes.txt"}) {
+          centre[name] = SquareCentre(f, name);
+        }
+        stats = ViewOf(f)->Thumbnails().Stats();
+        PressKey(VK_ESCAPE);
+      });
+  RunOpenDialog(run);
+  ASSERT_GT(pixels.width, 0);
+  const COLORREF white = GetSysColor(COLOR_WINDOW);
+  const auto at = [&](const char* name, int dx, int dy) {
+    return pixels.ColorAt(centre[name].x + dx, centre[name].y + dy);
+  };
+  // 400 × 300 fills the width: 96 × 72.
+  EXPECT_TRUE(Near(at("a-red.png", 0, 0), RGB(255, 0, 0), 2));
+  EXPECT_TRUE(Near(at("a-red.png", -46, 34), RGB(255, 0, 0), 2));
+  EXPECT_EQ(at("a-red.png", 0, -40), white);
+  // 300 × 400 fills the height: 72 × 96.
+  EXPECT_TRUE(Near(at("b-green.jpg", 0, 45), RGB(0, 255, 0), 16));
+  EXPECT_EQ(at("b-green.jpg", -40, 0), white);
+  // 20 × 10 stays 20 × 10.
+  EXPECT_TRUE(Near(at("c-blue.bmp", -9, -4), RGB(0, 0, 255), 2));
+  EXPECT_EQ(at("c-blue.bmp", -12, 0), white);
+  EXPECT_EQ(at("c-blue.bmp", 0, 7), white);
+  // The quadrants in their places.
+  EXPECT_TRUE(Near(at("d-quadrants.png", -24, -24), RGB(255, 0, 0), 2));
+  EXPECT_TRUE(Near(at("d-quadrants.png", 24, -24), RGB(0, 0, 255), 2));
+  EXPECT_TRUE(Near(at("d-quadrants.png", -24, 24), RGB(0, 255, 0), 2));
+  EXPECT_TRUE(Near(at("d-quadrants.png", 24, 24), RGB(255, 255, 255), 2));
+  // The file without a picture shows the document icon that a text file shows.
+  for (int dy = -16; dy < 16; ++dy) {
+    for (int dx = -16; dx < 16; ++dx) {
+      ASSERT_EQ(at("e-broken.jpg", dx, dy), at("notes.txt", dx, dy)) << dx << "," << dy;
+    }
+  }
+  EXPECT_NE(at("e-broken.jpg", 0, 0), at("sub", 0, 0));
+  // Pictures by name only: the text file and the folder are never read.
+  EXPECT_EQ(stats.decodes, 5U);
+  const std::string failure = cache_.Path() + "/thumbnails/fail/vellumark-" VELLUMARK_VERSION "/" +
+                              platform::thumbnails::ThumbnailFileName(
+                                  platform::thumbnails::FileUri(tree.Path("e-broken.jpg")));
+  EXPECT_TRUE(std::filesystem::exists(failure)) << failure;
+}
+
+TEST_F(ThumbnailViewTest, NextVisitReadsTheCacheAndAChangedFileIsMadeAgain) {
+  TestTree tree;
+  for (const char* name : {"one.png", "two.png", "three.png"}) {
+    vellumark::testing::WritePicture(tree.Path(name), 120, 90, "xc:#FF0000");
+  }
+  const auto visit = [&](platform::thumbnails::ThumbnailStats& stats, COLORREF& changed) {
+    OpenRun run;
+    run.initial_dir = tree.Path();
+    run.script.When([&](HWND f) { return Shows(f, tree.Path()); }, ShowThumbnails)
+        .When(AllShown, [&](HWND f) {
+          UpdateWindow(GetDlgItem(f, lst2));
+          const POINT p = SquareCentre(f, "two.png");
+          changed = platform::testing::ReadWindowPixels(GetDlgItem(f, lst2)).ColorAt(p.x, p.y);
+          stats = ViewOf(f)->Thumbnails().Stats();
+          PressKey(VK_ESCAPE);
+        });
+    RunOpenDialog(run);
+  };
+  platform::thumbnails::ThumbnailStats first, second;
+  COLORREF before = 0, after = 0;
+  visit(first, before);
+  vellumark::testing::WritePicture(tree.Path("two.png"), 120, 90, "xc:#0000FF");
+  const timespec later[2] = {{1700000000, 0}, {1700000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, tree.Path("two.png").c_str(), later, 0), 0);
+  visit(second, after);
+
+  EXPECT_EQ(first.decodes, 3U);
+  EXPECT_EQ(second.decodes, 1U);
+  EXPECT_EQ(second.from_shared_cache, 2U);
+  EXPECT_TRUE(Near(before, RGB(255, 0, 0), 2));
+  EXPECT_TRUE(Near(after, RGB(0, 0, 255), 2));
+}
+
+// The hook runs on a worker under the thumbnailer's lock; the folder is left by a double click
+// in the view, and the step after marks the change. A decode the hook reports after the mark
+// started after the folder changed.
+TEST_F(ThumbnailViewTest, LeavingAFolderCancelsItsWork) {
+  TestTree tree;
+  tree.Folder("next");
+  for (int i = 0; i < 10; ++i) {
+    vellumark::testing::WritePicture(tree.Path("large-" + std::to_string(i) + ".png"), 2000, 1500,
+                                     "gradient:#FF0000-#0000FF");
+  }
+  vellumark::testing::WritePicture(tree.Path("next/small.png"), 40, 30, "xc:#00FF00");
+
+  std::mutex mutex;
+  std::vector<std::string> decoded;
+  std::size_t marked = 0;
+  bool changed = false;
+  platform::dialogs::SetThumbnailDecodeObserver([&](const std::string& path) {
+    std::lock_guard lock(mutex);
+    decoded.push_back(path);
+  });
+  const auto decodes = [&] {
+    std::lock_guard lock(mutex);
+    return decoded.size();
+  };
+  OpenRun run;
+  run.initial_dir = tree.Path();
+  run.script.When([&](HWND f) { return Shows(f, tree.Path()); }, ShowThumbnails)
+      .When([&](HWND) { return decodes() > 0; },
+            [&](HWND f) { DoubleClick(ItemPoint(f, "next")); })
+      .When([&](HWND f) { return Shows(f, tree.Path("next")); },
+            [&](HWND) {
+              std::lock_guard lock(mutex);
+              marked = decoded.size();
+              changed = true;
+            })
+      .When(AllShown, [&](HWND) { PressKey(VK_ESCAPE); });
+  RunOpenDialog(run);
+  ASSERT_TRUE(changed);
+  std::lock_guard lock(mutex);
+  for (std::size_t i = marked; i < decoded.size(); ++i) {
+    EXPECT_EQ(decoded[i], tree.Path("next/small.png")) << "decoded after the folder was left";
+  }
+}
+
+// Steps of the script are timer messages of the dialog: they keep running while the workers
+// decode a folder of large pictures.
+TEST_F(ThumbnailViewTest, DialogKeepsHandlingMessagesWhilePicturesAreMade) {
+  TestTree tree;
+  for (int i = 0; i < 6; ++i) {
+    vellumark::testing::WritePicture(tree.Path("large-" + std::to_string(i) + ".png"), 2000, 1500,
+                                     "gradient:#FF0000-#0000FF");
+  }
+  std::atomic<int> decodes{0};
+  platform::dialogs::SetThumbnailDecodeObserver([&](const std::string&) { ++decodes; });
+  int handled_while_busy = 0;
+  const auto busy_step = [&](HWND f) {
+    if (!ViewOf(f)->Thumbnails().Idle()) ++handled_while_busy;
+  };
+  OpenRun run;
+  run.initial_dir = tree.Path();
+  run.script.When([&](HWND f) { return Shows(f, tree.Path()); }, ShowThumbnails)
+      .When([&](HWND) { return decodes > 0; }, busy_step)
+      .Then(busy_step)
+      .Then(busy_step)
+      .When(AllShown, [&](HWND) { PressKey(VK_ESCAPE); });
+  RunOpenDialog(run);
+  EXPECT_EQ(handled_while_busy, 3);
+}
+
+TEST_F(ThumbnailViewTest, OnlyTheCellWhosePictureArrivedIsPaintedAgain) {
+  TestTree tree;
+  for (int i = 0; i < 5; ++i) {
+    vellumark::testing::WritePicture(tree.Path("small-" + std::to_string(i) + ".png"), 40, 30,
+                                     "xc:#00FF00");
+  }
+  vellumark::testing::WritePicture(tree.Path("z-large.png"), 3000, 2000, "gradient:#FF0000-#0000FF");
+  std::size_t mark = 0;
+  std::vector<int> painted_after;
+  int large = -1;
+  OpenRun run;
+  run.initial_dir = tree.Path();
+  run.script.When([&](HWND f) { return Shows(f, tree.Path()); }, ShowThumbnails)
+      .When([&](HWND f) { return ThumbnailsOf(f)->VisibleWaiting() <= 1; },
+            [&](HWND f) {
+              UpdateWindow(GetDlgItem(f, lst2));
+              mark = ThumbnailsOf(f)->painted().size();
+              large = ItemNamed(f, "z-large.png");
+            })
+      .When(AllShown, [&](HWND f) {
+        UpdateWindow(GetDlgItem(f, lst2));
+        const std::vector<int>& painted = ThumbnailsOf(f)->painted();
+        painted_after.assign(painted.begin() + static_cast<long>(mark), painted.end());
+        PressKey(VK_ESCAPE);
+      });
+  RunOpenDialog(run);
+  // When the large picture came last, its cell alone was painted for it; when it came with the
+  // others, nothing was painted after the mark.
+  for (int item : painted_after) EXPECT_EQ(item, large);
+}
+
+TEST_F(ThumbnailViewTest, ArrowsMoveInTwoDimensionsAndTypingSelects) {
+  TestTree tree;
+  for (int i = 0; i < 20; ++i) {
+    vellumark::testing::WritePicture(tree.Path("p" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".png"),
+                                     8, 8, "xc:#808080");
+  }
+  int columns = 0;
+  std::vector<std::string> selected;
+  const auto record = [&](HWND f) { selected.push_back(SelectedName(f)); };
+  OpenRun run;
+  run.initial_dir = tree.Path();
+  run.script.When([&](HWND f) { return Shows(f, tree.Path()); }, ShowThumbnails)
+      .Then([&](HWND f) {
+        const LONG top = ViewOf(f)->ItemClientRect(0).top;
+        while (columns < 20 && ViewOf(f)->ItemClientRect(columns).top == top) ++columns;
+        Click(ItemPoint(f, "p00.png"));
+      })
+      .Then([&](HWND f) { record(f); PressKey(VK_RIGHT); })
+      .Then([&](HWND f) { record(f); PressKey(VK_DOWN); })
+      .Then([&](HWND f) { record(f); PressKey(VK_LEFT); })
+      .Then([&](HWND f) { record(f); PressKey(VK_UP); })
+      .Then([&](HWND f) { record(f); TypeText("p1"); })
+      .Then([&](HWND f) { record(f); PressKey(VK_ESCAPE); });
+  RunOpenDialog(run);
+  ASSERT_GT(columns, 1);
+  ASSERT_LT(columns, 20);
+  const auto name = [](int i) { return "p" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".png"; };
+  EXPECT_EQ(selected, (std::vector<std::string>{name(0), name(1), name(1 + columns), name(columns),
+                                                name(0), "p10.png"}));
+}
+
+TEST_F(ThumbnailViewTest, SwitchingViewsKeepsTheSelectionInSight) {
+  TestTree tree;
+  for (int i = 0; i < 150; ++i) tree.File("n" + std::to_string(1000 + i) + ".txt");
+  std::vector<bool> in_sight;
+  std::vector<std::string> selected;
+  const auto check = [&](HWND f) {
+    RECT client;
+    GetClientRect(GetDlgItem(f, lst2), &client);
+    const RECT r = ViewOf(f)->ItemClientRect(ItemNamed(f, "n1140.txt"));
+    in_sight.push_back(r.top >= client.top && r.bottom <= client.bottom && r.left >= client.left &&
+                       r.right <= client.right);
+    selected.push_back(SelectedName(f));
+  };
+  OpenRun run;
+  run.initial_dir = tree.Path();
+  run.script.When([&](HWND f) { return Shows(f, tree.Path()); }, [&](HWND f) { Click(ItemPoint(f, "n1140.txt")); })
+      .Then([&](HWND f) {
+        check(f);
+        ShowThumbnails(f);
+        check(f);
+        SendMessageA(GetDlgItem(f, lst2), WM_COMMAND, kList, 0);
+        check(f);
+        PressKey(VK_ESCAPE);
+      });
+  RunOpenDialog(run);
+  EXPECT_EQ(in_sight, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(selected, (std::vector<std::string>(3, "n1140.txt")));
+}
+
+// Photo-like pictures of several shapes, a folder, a text file and a damaged picture, one of
+// them selected: written to build/ for a person to look at.
+TEST_F(ThumbnailViewTest, ScreenshotOfAFolderOfPhotos) {
+  TestTree tree;
+  tree.Folder("Holidays 2023");
+  const struct {
+    const char* name;
+    std::size_t columns, rows;
+    const char* source;
+  } photos[] = {
+      {"beach.jpg", 1600, 1200, "plasma:#4080FF-#F0E0A0"},
+      {"forest, early morning.jpg", 1200, 1600, "plasma:#104010-#80C060"},
+      {"harbour at night, long exposure from the pier.jpg", 2000, 800, "plasma:#000030-#FFC040"},
+      {"sunset.png", 1024, 768, "gradient:#FF8000-#400080"},
+      {"icon.png", 24, 24, "xc:#C02020"},
+      {"scan.tif", 900, 1200, "plasma:#F0F0F0-#808080"},
+      {"zebra.bmp", 800, 600, "pattern:verticalsaw"},
+  };
+  for (const auto& photo : photos) {
+    vellumark::testing::WritePicture(tree.Path(photo.name), photo.columns, photo.rows, photo.source);
+  }
+  tree.File("notes.txt", "to do");
+  tree.File("damaged.jpg", "\xFF\xD8\xFF not really");
+  OpenRun run;
+  run.initial_dir = tree.Path();
+  const std::string png = std::string(VELLUMARK_BINARY_DIR) + "/thumbnail_view.png";
+  bool saved = false;
+  run.script.When([&](HWND f) { return Shows(f, tree.Path()); }, ShowThumbnails)
+      .When(AllShown, [&](HWND f) { Click(ItemPoint(f, "sunset.png")); })
+      .Then([&](HWND f) {
+        UpdateWindow(f);
+        saved = platform::testing::SaveWindowPng(f, png);
+        PressKey(VK_ESCAPE);
+      });
+  RunOpenDialog(run);
+  EXPECT_TRUE(saved) << png;
+}
+
+}  // namespace
+}  // namespace open_dialog_test
