@@ -17,6 +17,7 @@
 
 #include "open_dialog_support.h"
 #include "platform/dialogs/file_view_thumbnail_layout.h"
+#include "platform/dialogs/thumbnail_bitmap.h"
 #include "platform/thumbnails/file_uri.h"
 #include "tests/filedialog/test_pictures.h"
 
@@ -55,12 +56,61 @@ POINT SquareCentre(HWND frame, const std::string& name) {
   return {(square.left + square.right) / 2, (square.top + square.bottom) / 2};
 }
 
+// The view's pixels with the item named `name` scrolled into sight, and the middle of its
+// picture square.
+struct Cell {
+  platform::testing::Pixels pixels;
+  POINT centre{};
+  COLORREF At(int dx, int dy) const { return pixels.ColorAt(centre.x + dx, centre.y + dy); }
+};
+
+Cell CellOf(HWND frame, const std::string& name) {
+  HWND view = GetDlgItem(frame, lst2);
+  ViewOf(frame)->ScrollIntoView(ItemNamed(frame, name));
+  UpdateWindow(view);
+  return {platform::testing::ReadWindowPixels(view), SquareCentre(frame, name)};
+}
+
+// Grows the dialog by dx × dy as the program's own dialog does: the frame, the hidden list box
+// that the view follows, and every control below the list box moved down.
+void Enlarge(HWND frame, int dx, int dy) {
+  HWND list = GetDlgItem(frame, lst1);
+  RECT box;
+  GetWindowRect(list, &box);
+  MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&box), 2);
+  std::vector<std::pair<HWND, RECT>> below;
+  for (HWND child = GetWindow(frame, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&r), 2);
+    if (GetDlgCtrlID(child) != 0 && r.top >= box.bottom) below.emplace_back(child, r);
+  }
+  RECT outer;
+  GetWindowRect(frame, &outer);
+  SetWindowPos(frame, nullptr, 0, 0, outer.right - outer.left + dx, outer.bottom - outer.top + dy,
+               SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowPos(list, nullptr, 0, 0, box.right - box.left + dx, box.bottom - box.top + dy,
+               SWP_NOMOVE | SWP_NOZORDER);
+  for (const auto& [child, r] : below) {
+    MoveWindow(child, r.left, r.top + dy, r.right - r.left, r.bottom - r.top, TRUE);
+  }
+}
+
 ::testing::AssertionResult Near(COLORREF got, COLORREF want, int tolerance) {
   const int d = std::max({std::abs(GetRValue(got) - GetRValue(want)),
                           std::abs(GetGValue(got) - GetGValue(want)),
                           std::abs(GetBValue(got) - GetBValue(want))});
   if (d <= tolerance) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << std::hex << "0x" << got << " is not near 0x" << want;
+}
+
+// A picture's transparent parts show the view's background.
+TEST(CompositeRowTest, AlphaBlendsOverTheBackground) {
+  const std::uint8_t bgra[] = {10, 20, 30, 255,  10, 20, 30, 0,  0, 0, 255, 128};
+  std::uint8_t bgrx[12] = {};
+  platform::dialogs::CompositeRow(bgrx, bgra, 3, RGB(200, 100, 50));
+  const std::uint8_t expected[] = {10, 20, 30, 0,  50, 100, 200, 0,  25, 50, 228, 0};
+  EXPECT_TRUE(std::equal(std::begin(bgrx), std::end(bgrx), std::begin(expected)));
 }
 
 class ThumbnailViewTest : public OpenDialogTest {
@@ -89,26 +139,21 @@ TEST_F(ThumbnailViewTest, EachCellShowsItsPictureFittedAndCentred) {
   tree.File("notes.txt", "shopping list");
   OpenRun run;
   run.initial_dir = tree.Path();
-  platform::testing::Pixels pixels;
-  std::map<std::string, POINT> centre;
+  std::map<std::string, Cell> cells;
   platform::thumbnails::ThumbnailStats stats;
   run.script.When([&](HWND f) { return Shows(f, tree.Path()); }, ShowThumbnails)
       .When(AllShown, [&](HWND f) {
-        UpdateWindow(GetDlgItem(f, lst2));
-        pixels = platform::testing::ReadWindowPixels(GetDlgItem(f, lst2));
         for (const char* name : {"sub", "a-red.png", "b-green.jpg", "c-blue.bmp", "d-quadrants.png",
                                  "e-broken.jpg", "notes.txt"}) {
-          centre[name] = SquareCentre(f, name);
+          cells[name] = CellOf(f, name);
         }
         stats = ViewOf(f)->Thumbnails().Stats();
         PressKey(VK_ESCAPE);
       });
   RunOpenDialog(run);
-  ASSERT_GT(pixels.width, 0);
+  ASSERT_EQ(cells.size(), 7U);
   const COLORREF white = GetSysColor(COLOR_WINDOW);
-  const auto at = [&](const char* name, int dx, int dy) {
-    return pixels.ColorAt(centre[name].x + dx, centre[name].y + dy);
-  };
+  const auto at = [&](const char* name, int dx, int dy) { return cells[name].At(dx, dy); };
   // 400 × 300 fills the width: 96 × 72.
   EXPECT_TRUE(Near(at("a-red.png", 0, 0), RGB(255, 0, 0), 2));
   EXPECT_TRUE(Near(at("a-red.png", -46, 34), RGB(255, 0, 0), 2));
@@ -179,8 +224,8 @@ TEST_F(ThumbnailViewTest, NextVisitReadsTheCacheAndAChangedFileIsMadeAgain) {
 TEST_F(ThumbnailViewTest, LeavingAFolderCancelsItsWork) {
   TestTree tree;
   tree.Folder("next");
-  for (int i = 0; i < 10; ++i) {
-    vellumark::testing::WritePicture(tree.Path("large-" + std::to_string(i) + ".png"), 2000, 1500,
+  for (int i = 0; i < 8; ++i) {
+    vellumark::testing::WritePicture(tree.Path("large-" + std::to_string(i) + ".png"), 1600, 1200,
                                      "gradient:#FF0000-#0000FF");
   }
   vellumark::testing::WritePicture(tree.Path("next/small.png"), 40, 30, "xc:#00FF00");
@@ -349,7 +394,7 @@ TEST_F(ThumbnailViewTest, ScreenshotOfAFolderOfPhotos) {
       {"sunset.png", 1024, 768, "gradient:#FF8000-#400080"},
       {"icon.png", 24, 24, "xc:#C02020"},
       {"scan.tif", 900, 1200, "plasma:#F0F0F0-#808080"},
-      {"zebra.bmp", 800, 600, "pattern:verticalsaw"},
+      {"dunes.bmp", 800, 600, "radial-gradient:#F0D080-#A05020"},
   };
   for (const auto& photo : photos) {
     vellumark::testing::WritePicture(tree.Path(photo.name), photo.columns, photo.rows, photo.source);
@@ -360,7 +405,11 @@ TEST_F(ThumbnailViewTest, ScreenshotOfAFolderOfPhotos) {
   run.initial_dir = tree.Path();
   const std::string png = std::string(VELLUMARK_BINARY_DIR) + "/thumbnail_view.png";
   bool saved = false;
-  run.script.When([&](HWND f) { return Shows(f, tree.Path()); }, ShowThumbnails)
+  run.script.When([&](HWND f) { return Shows(f, tree.Path()); },
+                  [&](HWND f) {
+                    Enlarge(f, 240, 200);
+                    ShowThumbnails(f);
+                  })
       .When(AllShown, [&](HWND f) { Click(ItemPoint(f, "sunset.png")); })
       .Then([&](HWND f) {
         UpdateWindow(f);
