@@ -7,9 +7,12 @@
 //   - the time from the switch until every visible cell shows its picture;
 //   - for the cold visit, the time until all 100 pictures are made and stored;
 //   - the longest wait of a message posted to the dialog every 2 ms from another thread, from
-//     the switch to the end (the longest stall of the dialog's message loop), and the median.
+//     the switch to the end (the longest stall of the dialog's message loop), and the median;
+//     and the most CPU time the dialog's thread spent between two of those messages, the part
+//     of a stall that is the dialog's own work rather than other programs holding the cores.
 // The photos are made once and kept in the build folder; the cache goes to a temporary folder.
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -42,6 +45,12 @@ double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 // One visit: the dialog, its pinger thread and what they measured.
 struct Visit {
   std::string folder;
@@ -55,6 +64,8 @@ struct Visit {
   double cpu_seconds = 0;  // of the whole process, from the switch to the end
   int visible_cells = 0;
   std::vector<double> waits_ms;
+  double last_ping_cpu_ms = -1;
+  double most_cpu_between_pings_ms = 0;
   std::atomic<bool> stop{false};
   std::thread pinger;
 };
@@ -124,6 +135,12 @@ UINT_PTR CALLBACK Hook(HWND own, UINT message, WPARAM, LPARAM lparam) {
         const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
                              Clock::now().time_since_epoch()).count();
         visit->waits_ms.push_back(static_cast<double>(now - static_cast<long long>(lparam)) / 1000.0);
+        const double cpu = ThreadCpuMs();
+        if (visit->last_ping_cpu_ms >= 0) {
+          visit->most_cpu_between_pings_ms =
+              std::max(visit->most_cpu_between_pings_ms, cpu - visit->last_ping_cpu_ms);
+        }
+        visit->last_ping_cpu_ms = cpu;
       }
       return TRUE;
     default:
@@ -153,8 +170,10 @@ void Report(const char* what, Visit& visit) {
   std::printf("%-20s %2d visible cells shown after %6.0f ms", what, visit.visible_cells,
               visit.visible_ms);
   if (visit.all_ms >= 0) std::printf("   all made and stored after %6.0f ms", visit.all_ms);
-  std::printf("\n%-20s message waits: longest %5.1f ms, median %4.2f ms (%zu pings); CPU %.2f s\n",
-              "", longest, median, visit.waits_ms.size(), visit.cpu_seconds);
+  std::printf("\n%-20s message waits: longest %5.1f ms, median %4.2f ms (%zu pings); the dialog "
+              "thread's most CPU between two: %4.1f ms; process CPU %.2f s\n",
+              "", longest, median, visit.waits_ms.size(), visit.most_cpu_between_pings_ms,
+              visit.cpu_seconds);
 }
 
 }  // namespace
