@@ -8,6 +8,7 @@
 #include "platform/dialogs/file_view_item_paint.h"
 #include "platform/dialogs/thumbnail_bitmap.h"
 #include "platform/gdi/gdi.h"
+#include "platform/window/messages.h"
 #include "platform/window/user.h"
 
 namespace platform::dialogs {
