@@ -152,9 +152,14 @@ bool FileView::SetViewCommand(UINT command) {
   auto layout = MakeFileViewLayout(command, *this);
   if (!layout) return false;
   layout_ = std::move(layout);
+  layout_->ItemsChanged();
+  // The scroll position is settled before the layout hears which items it shows, so that the
+  // thumbnail layout asks first for the pictures around the selection, not for those at the top.
   scroll_ = 0;
-  ItemsChanged();
-  if (model_.selection() >= 0) ScrollIntoView(model_.selection());
+  FitItems();
+  scroll_ = std::clamp(ScrollShowing(model_.selection()), 0, ScrollRange());
+  Arrange();
+  InvalidateRect(hwnd_, nullptr, FALSE);
   return true;
 }
 

@@ -99,8 +99,13 @@ class FileView final : public FileViewHost {
 
   void TakeListedEntries();
   void ItemsChanged();
-  // Lays the items out for the client size, with a scroll bar when they do not fit.
+  // Lays the items out for the client size, with a scroll bar when they do not fit, and tells
+  // the layout which items are visible.
   void Arrange();
+  // Arrange without telling the layout, while the scroll position is still to be chosen.
+  void FitItems();
+  // The scroll position nearest the current one that shows item `item` whole.
+  int ScrollShowing(int item) const;
   RECT Viewport() const;
   RECT ScrollBarRect() const;
   int ScrollRange() const;

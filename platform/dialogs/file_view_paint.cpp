@@ -63,7 +63,7 @@ int FileView::ScrollRange() const {
   return std::max(0, layout_->Extent() - length);
 }
 
-void FileView::Arrange() {
+void FileView::FitItems() {
   // Without a bar first; if the items overflow, again with the bar's room taken away (which may
   // itself add a column or a row of overflow).
   has_bar_ = false;
@@ -73,6 +73,10 @@ void FileView::Arrange() {
     layout_->Arrange(SizeOf(Viewport()));
   }
   scroll_ = std::clamp(scroll_, 0, ScrollRange());
+}
+
+void FileView::Arrange() {
+  FitItems();
   const RECT view = Viewport();
   const bool horizontal = layout_->Axis() == ScrollAxis::Horizontal;
   const RECT content = horizontal ? RECT{scroll_, 0, scroll_ + view.right - view.left, view.bottom - view.top}
@@ -89,19 +93,19 @@ void FileView::ScrollTo(int position) {
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void FileView::ScrollIntoView(int item) {
-  if (item < 0 || item >= model_.Count()) return;
+int FileView::ScrollShowing(int item) const {
+  if (item < 0 || item >= model_.Count()) return scroll_;
   const RECT r = layout_->ItemRect(item);
   const RECT view = Viewport();
   const bool horizontal = layout_->Axis() == ScrollAxis::Horizontal;
   const int start = horizontal ? r.left : r.top, end = horizontal ? r.right : r.bottom;
   const int length = horizontal ? view.right - view.left : view.bottom - view.top;
-  if (start < scroll_) {
-    ScrollTo(start);
-  } else if (end > scroll_ + length) {
-    ScrollTo(std::min(start, end - length));
-  }
+  if (start < scroll_) return start;
+  if (end > scroll_ + length) return std::min(start, end - length);
+  return scroll_;
 }
+
+void FileView::ScrollIntoView(int item) { ScrollTo(ScrollShowing(item)); }
 
 RECT FileView::ItemClientRect(int item) const {
   RECT r = layout_->ItemRect(item);

@@ -65,7 +65,16 @@ void ThumbnailLayout::ItemsChanged() {
     // A folder left behind: its work is given up with the next request.
     ForgetAll();
     folder_ = host_.Folder();
+  } else if (host_.Model().EntryCount() == 0) {
+    // The folder is being read again (F5), and any file in it may have changed: the pictures
+    // that arrived stay on screen until their files' answers confirm or replace them.
+    for (auto& [name, arrived] : arrived_) arrived.current = false;
   }
+}
+
+bool ThumbnailLayout::Shown(const std::string& name) const {
+  const auto found = arrived_.find(name);
+  return found != arrived_.end() && found->second.current;
 }
 
 void ThumbnailLayout::VisibleItems(int first, int last) {
@@ -85,7 +94,7 @@ void ThumbnailLayout::AskForVisibleAndNearby() {
     if (item < 0 || item >= count || !WantsPicture(item)) return;
     const std::string& name = model.At(item).name;
     nearby.insert(name);
-    if (!arrived_.contains(name)) paths.push_back(PathIn(folder_, name));
+    if (!Shown(name)) paths.push_back(PathIn(folder_, name));
   };
   for (int item = first; item <= last; ++item) consider(item);
   // Then outwards, the rows below before those above at the same distance.
@@ -124,6 +133,7 @@ void ThumbnailLayout::TakeArrivals() {
     Arrived& arrived = arrived_[name];
     Forget(arrived);
     arrived.image = std::move(result.image);
+    arrived.current = true;
     for (int item = std::max(first_, 0); item <= last_ && item < model.Count(); ++item) {
       if (model.At(item).name == name) host_.InvalidateItem(item);
     }
@@ -134,7 +144,7 @@ int ThumbnailLayout::VisibleWaiting() const {
   const FileViewModel& model = host_.Model();
   int waiting = 0;
   for (int item = std::max(first_, 0); item <= last_ && item < model.Count(); ++item) {
-    if (WantsPicture(item) && !arrived_.contains(model.At(item).name)) ++waiting;
+    if (WantsPicture(item) && !Shown(model.At(item).name)) ++waiting;
   }
   return waiting;
 }

@@ -36,7 +36,8 @@ class ThumbnailLayout final : public IconLayout {
   // Takes the pictures that arrived when the thumbnailer's message comes.
   bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override;
 
-  // The visible picture files whose pictures have not arrived yet.
+  // The visible picture files whose pictures have not arrived yet, or not again since the
+  // folder was read again.
   int VisibleWaiting() const;
   // The framed square that holds the picture in the cell at `cell`.
   RECT SquareOf(const RECT& cell) const { return PictureRect(cell); }
@@ -44,15 +45,18 @@ class ThumbnailLayout final : public IconLayout {
   const std::vector<int>& painted() const { return painted_; }
 
  private:
-  // What arrived for one file: its picture (null: the file holds none), and the picture made
-  // ready for the screen on first paint.
+  // What arrived for one file: its picture (null: the file holds none), the picture made
+  // ready for the screen on first paint, and whether it is known to match the file as it is.
   struct Arrived {
     std::shared_ptr<const thumbnails::ThumbnailImage> image;
     HBITMAP bitmap = nullptr;
+    bool current = true;
   };
 
   void TakeArrivals();
   bool WantsPicture(int item) const;
+  // Whether the picture of the entry `name` arrived and still matches its file.
+  bool Shown(const std::string& name) const;
   void AskForVisibleAndNearby();
   void PaintPicture(HDC dc, Arrived& arrived, const RECT& square);
   void Forget(Arrived& arrived);

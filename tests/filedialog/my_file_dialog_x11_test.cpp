@@ -12,6 +12,7 @@
 #include "bench/support/process_usage.h"
 #include "my_file_dialog_support.h"
 #include "platform/backend/x11_backend.h"
+#include "platform/dialogs/file_view_thumbnail_layout.h"
 #include "platform/testing/testing.h"
 #include "test_pictures.h"
 #include "tests/platform_x11/x_probe.h"
@@ -84,14 +85,21 @@ TEST_F(MyFileDialogX11Test, PictureChosenByClicksShowsInThePaneInBothViews) {
                                                      "/my_file_dialog_list_view.png"));
     EXPECT_EQ(Click(ViewButtonPoint(frame)), 0);
   });
-  DWORD switched_at = 0;
+  // The thumbnails are made off the dialog's thread; the picture is taken once every cell shows
+  // its own and the X screen shows what the view painted.
+  const auto thumbnails_on_screen = [&](HWND frame) {
+    const platform::dialogs::FileView* view = open_dialog_test::ViewOf(frame);
+    const auto* layout = dynamic_cast<const platform::dialogs::ThumbnailLayout*>(&view->Layout());
+    if (!layout || layout->VisibleWaiting() > 0) return false;
+    HWND view_window = GetDlgItem(frame, lst2);
+    UpdateWindow(view_window);
+    RECT client;
+    GetClientRect(view_window, &client);
+    MapWindowPoints(view_window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return Screenshot(probe, client).bgrx == platform::testing::ReadWindowPixels(view_window).bgrx;
+  };
   script.When(
-      [&](HWND frame) {
-        return open_dialog_test::ViewOf(frame)->ViewCommand() == 28717 && on_screen(frame);
-      },
-      [&](HWND) { switched_at = GetTickCount(); });
-  // The thumbnails are made off the dialog's thread: give them a moment before the picture.
-  script.When([&](HWND) { return GetTickCount() - switched_at > 1500; },
+      [&](HWND frame) { return thumbnails_on_screen(frame) && on_screen(frame); },
       [&](HWND frame) {
         const platform::testing::Pixels shot = probe.Screenshot(WindowRectOf(frame));
         EXPECT_TRUE(platform::testing::SavePng(shot, std::string(VELLUMARK_BINARY_DIR) +

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <atomic>
 #include <filesystem>
 #include <map>
@@ -48,6 +50,11 @@ bool AllShown(HWND frame) {
 }
 
 int ItemNamed(HWND frame, const std::string& name) { return ViewOf(frame)->Model().FindName(name); }
+
+// The number in a path ending in "pNNN.png".
+int ItemIndex(const std::string& path) {
+  return std::atoi(path.substr(path.size() - 7, 3).c_str());
+}
 
 // The middle of the picture square of the item named `name`, in the view's client coordinates.
 POINT SquareCentre(HWND frame, const std::string& name) {
@@ -376,6 +383,102 @@ TEST_F(ThumbnailViewTest, SwitchingViewsKeepsTheSelectionInSight) {
   RunOpenDialog(run);
   EXPECT_EQ(in_sight, (std::vector<bool>{true, true, true}));
   EXPECT_EQ(selected, (std::vector<std::string>(3, "n1140.txt")));
+}
+
+// Switched to thumbnails with the selection far down a long folder, the view asks first for
+// the pictures on screen around the selection; files far from it are never read until the view
+// scrolls back to them.
+TEST_F(ThumbnailViewTest, PicturesAroundTheSelectionComeFirstAndScrollingBringsTheRest) {
+  TestTree tree;
+  const auto name = [](int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "p%03d.png", i);
+    return std::string(text);
+  };
+  constexpr int kFiles = 300;
+  vellumark::testing::WritePicture(tree.Path(name(0)), 16, 12, "xc:#FF0000");
+  for (int i = 1; i < kFiles; ++i) {
+    std::filesystem::copy_file(tree.Path(name(0)), tree.Path(name(i)));
+  }
+  std::mutex mutex;
+  std::vector<std::string> decoded;
+  platform::dialogs::SetThumbnailDecodeObserver([&](const std::string& path) {
+    std::lock_guard lock(mutex);
+    decoded.push_back(path);
+  });
+  std::vector<std::string> decoded_before_home;
+  std::pair<int, int> visible{-1, -1};
+  Cell first_cell;
+  OpenRun run;
+  run.initial_dir = tree.Path();
+  run.script.When([&](HWND f) { return Shows(f, tree.Path()); },
+                  [&](HWND f) { Click(ItemPoint(f, name(0))); })
+      .Then([](HWND) { PressKey(VK_END); })
+      .Then(ShowThumbnails)
+      .When(AllShown,
+            [&](HWND f) {
+              const platform::dialogs::FileView* view = ViewOf(f);
+              RECT client;
+              GetClientRect(GetDlgItem(f, lst2), &client);
+              for (int item = 0; item < view->Model().Count(); ++item) {
+                const RECT r = view->ItemClientRect(item);
+                if (r.bottom <= client.top || r.top >= client.bottom) continue;
+                if (visible.first < 0) visible.first = item;
+                visible.second = item;
+              }
+              {
+                std::lock_guard lock(mutex);
+                decoded_before_home = decoded;
+              }
+              PressKey(VK_HOME);
+            })
+      .When(AllShown, [&](HWND f) {
+        first_cell = CellOf(f, name(0));
+        PressKey(VK_ESCAPE);
+      });
+  RunOpenDialog(run);
+  ASSERT_EQ(visible.second, kFiles - 1) << "the selection is in sight";
+  ASSERT_GT(visible.first, 0);
+  ASSERT_FALSE(decoded_before_home.empty());
+  // Two workers at most start at once, each with a file on screen.
+  const int on_screen = visible.second - visible.first + 1;
+  for (std::size_t i = 0; i < std::min<std::size_t>(2, decoded_before_home.size()); ++i) {
+    const int item = ItemIndex(decoded_before_home[i]);
+    EXPECT_GE(item, visible.first) << decoded_before_home[i];
+  }
+  for (const std::string& path : decoded_before_home) {
+    EXPECT_GE(ItemIndex(path), visible.first - platform::dialogs::kThumbnailsAhead) << path;
+  }
+  EXPECT_GE(decoded_before_home.size(), static_cast<std::size_t>(on_screen));
+  EXPECT_TRUE(Near(first_cell.At(0, 0), RGB(255, 0, 0), 2)) << "the top cell after scrolling back";
+}
+
+// F5 reads the folder again: a picture changed meanwhile is shown as it is now.
+TEST_F(ThumbnailViewTest, ReadingTheFolderAgainShowsAChangedPicture) {
+  TestTree tree;
+  vellumark::testing::WritePicture(tree.Path("photo.png"), 60, 40, "xc:#FF0000");
+  vellumark::testing::WritePicture(tree.Path("other.png"), 60, 40, "xc:#00FF00");
+  COLORREF before = 0, after = 0;
+  OpenRun run;
+  run.initial_dir = tree.Path();
+  run.script.When([&](HWND f) { return Shows(f, tree.Path()); }, ShowThumbnails)
+      .When(AllShown,
+            [&](HWND f) {
+              before = CellOf(f, "photo.png").At(0, 0);
+              vellumark::testing::WritePicture(tree.Path("photo.png"), 60, 40, "xc:#0000FF");
+              const timespec later[2] = {{1700000000, 0}, {1700000000, 0}};
+              utimensat(AT_FDCWD, tree.Path("photo.png").c_str(), later, 0);
+              Click(ItemPoint(f, "other.png"));
+            })
+      .Then([](HWND) { PressKey(VK_F5); })
+      .When([&](HWND f) { return Shows(f, tree.Path()) && AllShown(f); },
+            [&](HWND f) {
+              after = CellOf(f, "photo.png").At(0, 0);
+              PressKey(VK_ESCAPE);
+            });
+  RunOpenDialog(run);
+  EXPECT_TRUE(Near(before, RGB(255, 0, 0), 2));
+  EXPECT_TRUE(Near(after, RGB(0, 0, 255), 2));
 }
 
 // Photo-like pictures of several shapes, a folder, a text file and a damaged picture, one of
