@@ -96,7 +96,7 @@ TEST_F(MyFileDialogX11Test, PictureChosenByClicksShowsInThePaneInBothViews) {
     RECT client;
     GetClientRect(view_window, &client);
     MapWindowPoints(view_window, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    return Screenshot(probe, client).bgrx == platform::testing::ReadWindowPixels(view_window).bgrx;
+    return probe.Screenshot(client).bgrx == platform::testing::ReadWindowPixels(view_window).bgrx;
   };
   script.When(
       [&](HWND frame) { return thumbnails_on_screen(frame) && on_screen(frame); },
