@@ -241,6 +241,8 @@ TEST_P(ConversionProgramTest, AFileThatFailsGivesAMessageBoxAndTheProgramGoesOn)
   EXPECT_TRUE(FileExists(damaged + ".EPS2"));
   Xdotool("key Return");
   EXPECT_TRUE(WindowGone("vellumark"));
+  // The main window takes clicks again only once the box's loop has ended and it is repainted.
+  ExpectBackToTheInstructions();
 
   ASSERT_NE(OpenDialog(1, {300, 350}), 0u);
   ChooseByTypingItsName(whole);
