@@ -66,7 +66,8 @@ std::string ExifBlock() {
   return std::string("Exif\0\0", 6) + tiff;
 }
 
-// The profile in APP2 chunks as the ICC specification lays them out (one chunk suffices here).
+// The colour profile in APP2 segments, each tagged "ICC_PROFILE" with its number and count
+// (one segment suffices here).
 std::string IccChunk(const std::string& profile) {
   std::string chunk("ICC_PROFILE\0", 12);
   chunk += static_cast<char>(1);
