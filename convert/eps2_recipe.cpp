@@ -1,6 +1,7 @@
 #include "convert/eps2_recipe.h"
 
 #include "convert/gray_reduction.h"
+#include "convert/recipe_blur.h"
 #include "convert/streamed_jpeg.h"
 
 namespace vellumark {
@@ -52,7 +53,7 @@ void ApplyEps2Recipe(Magick::Image& image, ColourMode mode, const ScaledPixels* 
   }
   EncodeLinearLight(image);
   if (mode == ColourMode::kGray) ReduceToGray(image);
-  image.blur(kBlurRadius, kBlurSigma);
+  Blur(image, kBlurRadius, kBlurSigma);
   image.compressType(Magick::JPEGCompression);
   image.quality(kJpegQuality);
   // The writer prints a label (a TIFF page name, a PNG text chunk "label") as a caption above the

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "convert/jpeg_row_decoder.h"
+#include "convert/library_failure.h"
 
 namespace vellumark {
 
@@ -117,19 +118,8 @@ void ApplyScaledPixels(Magick::Image& image, const ScaledPixels& pixels) {
   source->ping = MagickCore::MagickFalse;
 
   MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
-  // Throws what the library reported; Magick's thrower releases `exception`.
   auto fail = [&](MagickCore::Image* scaled) {
-    if (scaled != nullptr) {
-      if (exception->severity == MagickCore::UndefinedException) {
-        MagickCore::InheritException(exception, &scaled->exception);
-      }
-      MagickCore::DestroyImage(scaled);
-    }
-    if (exception->severity == MagickCore::UndefinedException) {
-      MagickCore::ThrowMagickException(exception, GetMagickModule(), MagickCore::ResourceLimitError,
-                                       "MemoryAllocationFailed", "`%s'", source->filename);
-    }
-    Magick::throwException(exception);
+    ThrowLibraryFailure(exception, scaled, source->filename);
   };
 
   MagickCore::Image* scaled =
