@@ -8,6 +8,7 @@
 
 #include "convert/gray_palette.h"
 #include "convert/hilbert_order.h"
+#include "convert/large_block_memory.h"
 
 namespace vellumark {
 
@@ -185,6 +186,8 @@ bool ReduceGrayPixels(Magick::Image& image) {
   if (colorspace != Magick::sRGBColorspace && colorspace != Magick::GRAYColorspace) return false;
   const std::size_t columns = image.columns();
   const std::size_t rows = image.rows();
+  // The walk, and the copy of the pixels that the change to the gray colour space makes.
+  ReadyHeapMemory(columns * rows * (sizeof(std::uint32_t) + sizeof(PixelPacket)));
   const auto order = HilbertOrder(columns, rows);
   if (order == nullptr) return false;
   image.modifyImage();

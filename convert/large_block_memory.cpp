@@ -3,11 +3,16 @@
 #include <Magick++.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; older C libraries' headers lack it
+#endif
 
 namespace vellumark {
 
@@ -72,6 +77,21 @@ void InstallLargeBlockMemory() {
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlock));
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptFreeMemory));
   });
+}
+
+void ReadyHeapMemory(std::size_t bytes) {
+  if (bytes == 0 || bytes >= kLargeBlock) return;  // large blocks are mapped on their own
+  void* block = std::malloc(bytes);
+  if (block == nullptr) return;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(page - 1);
+  if (end > begin) {
+    // Errors (an older kernel) leave the pages to come by faults.
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+  }
+  // Freed, the block joins the heap's free memory, which the heap keeps (M_TRIM_THRESHOLD).
+  std::free(block);
 }
 
 }  // namespace vellumark

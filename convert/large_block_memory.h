@@ -2,6 +2,8 @@
 // that is reused from picture to picture.
 #pragma once
 
+#include <cstddef>
+
 namespace vellumark {
 
 // Installs the allocator the library uses for its aligned memory (pixel caches, and the colour
@@ -14,5 +16,13 @@ namespace vellumark {
 // them). The bytes the library computes are the same either way.
 // Call before the library allocates anything; later calls do nothing.
 void InstallLargeBlockMemory();
+
+// Makes sure the calling thread's heap holds `bytes` of free memory whose pages are already
+// there, so that the buffers a conversion allocates next need no page faults. On a virtual
+// machine a page fault costs about 10 microseconds, and a conversion touches a few thousand
+// fresh pages; asking the kernel for them in one call costs a tenth of that. Pages already there
+// from an earlier conversion cost nothing more. Without the kernel's support (before Linux 5.14)
+// this does nothing and the pages come by faults as before.
+void ReadyHeapMemory(std::size_t bytes);
 
 }  // namespace vellumark

@@ -4,11 +4,17 @@
 #include <cstring>
 
 #include "convert/jpeg_row_decoder.h"
+#include "convert/large_block_memory.h"
 #include "convert/library_failure.h"
 
 namespace vellumark {
 
 namespace {
+
+// What decoding a JPEG row by row and scaling it holds per source column, with room to spare:
+// libjpeg's component rows for a band of blocks and its upsampled rows, and the scaling's few
+// source rows and its row of sums.
+constexpr std::size_t kDecodingBytesPerColumn = 256;
 
 struct TargetSize {
   std::size_t width = 0;
@@ -92,6 +98,9 @@ std::optional<ScaledPixels> ReadStreamedJpeg(Magick::Image& image, const std::st
     const TargetSize target = ScaledSize(image, scale);
     if (HeaderAllowsStreaming(image, path, target)) {
       const bool gray = image.constImage()->colorspace == MagickCore::GRAYColorspace;
+      // The decoder's and the scaling's rows, and the scaled samples.
+      ReadyHeapMemory(image.columns() * kDecodingBytesPerColumn +
+                      target.width * target.height * (gray ? 1 : 3) * sizeof(std::uint16_t));
       const std::optional<AreaScaler> scaler = AreaScaler::Make(
           image.columns(), image.rows(), gray ? 1 : 3, target.width, target.height);
       try {
@@ -122,6 +131,7 @@ void ApplyScaledPixels(Magick::Image& image, const ScaledPixels& pixels) {
     ThrowLibraryFailure(exception, scaled, source->filename);
   };
 
+  ReadyHeapMemory(pixels.width * pixels.height * sizeof(MagickCore::PixelPacket));
   MagickCore::Image* scaled =
       MagickCore::CloneImage(source, pixels.width, pixels.height, MagickCore::MagickTrue, exception);
   if (scaled == nullptr) fail(nullptr);
