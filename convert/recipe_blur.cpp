@@ -9,7 +9,12 @@
 #include <optional>
 #include <vector>
 
+#include "convert/cpu_features.h"
 #include "convert/library_failure.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace vellumark {
 
@@ -73,9 +78,9 @@ std::uint16_t ClampToSample(double value) {
 // One output row of a pass: each sum starts at the bias, then each weight times its row of
 // samples is added, in the pass's order. `rows[k]` holds the samples that weight k meets, lane
 // for lane with `out`; the opacity lanes are copied from `centre`.
-void ConvolveRow(std::uint16_t* out, const std::uint16_t* centre,
-                 const std::vector<const std::uint16_t*>& rows, const Pass& pass, double bias,
-                 std::vector<double>& sums) {
+void ConvolveRowPlain(std::uint16_t* out, const std::uint16_t* centre,
+                      const std::vector<const std::uint16_t*>& rows, const Pass& pass, double bias,
+                      std::vector<double>& sums) {
   const std::size_t count = sums.size();
   double* sum = sums.data();
   std::fill_n(sum, count, bias);
@@ -86,6 +91,46 @@ void ConvolveRow(std::uint16_t* out, const std::uint16_t* centre,
   }
   for (std::size_t i = 0; i < count; ++i) out[i] = ClampToSample(sum[i]);
   for (std::size_t i = kOpacityLane; i < count; i += kLanes) out[i] = centre[i];
+}
+
+#if defined(__x86_64__)
+// The same with a pixel's four lanes in one vector: the same products and sums, lane by lane.
+__attribute__((target("avx2"))) void ConvolveRowAvx2(std::uint16_t* out,
+                                                     const std::uint16_t* centre,
+                                                     const std::uint16_t* const* rows,
+                                                     const Pass& pass, double bias,
+                                                     std::size_t count) {
+  const __m256d half = _mm256_set1_pd(0.5);
+  const __m256d zero = _mm256_setzero_pd();
+  const __m256d top = _mm256_set1_pd(65535.0);
+  const std::size_t taps = pass.weights.size();
+  const double* weights = pass.weights.data();
+  for (std::size_t i = 0; i < count; i += kLanes) {
+    __m256d sum = _mm256_set1_pd(bias);
+    for (std::size_t k = 0; k < taps; ++k) {
+      const __m128i samples =
+          _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[k] + i)));
+      sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(weights + k),
+                                             _mm256_cvtepi32_pd(samples)));
+    }
+    // ClampToSample: the sums are never NaN, so max and min clamp as the comparisons do.
+    sum = _mm256_min_pd(_mm256_max_pd(_mm256_add_pd(sum, half), zero), top);
+    const __m128i whole = _mm256_cvttpd_epi32(sum);
+    const __m128i samples = _mm_packus_epi32(whole, whole);
+    const __m128i opacity = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(centre + i));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i),
+                     _mm_blend_epi16(samples, opacity, 1 << kOpacityLane));
+  }
+}
+#endif
+
+void ConvolveRow(std::uint16_t* out, const std::uint16_t* centre,
+                 const std::vector<const std::uint16_t*>& rows, const Pass& pass, double bias,
+                 std::vector<double>& sums) {
+#if defined(__x86_64__)
+  if (CpuHasAvx2()) return ConvolveRowAvx2(out, centre, rows.data(), pass, bias, sums.size());
+#endif
+  ConvolveRowPlain(out, centre, rows, pass, bias, sums);
 }
 
 // Both passes in one sweep down the picture, in place: the first pass's rows (each row convolved

@@ -1,5 +1,7 @@
 #include "convert/weighted_sums.h"
 
+#include "convert/cpu_features.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -50,11 +52,6 @@ void SumRgbColumnsPlain(std::uint16_t* out, const double* line, const ScalePlan&
 }
 
 #if defined(__x86_64__)
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
 // Eight samples widened to 16 bits, as two vectors of four doubles.
 __attribute__((target("avx2"))) inline void WidenEight(const std::uint8_t* row, __m256d& low,
                                                       __m256d& high) {
@@ -119,7 +116,7 @@ __attribute__((target("avx2"))) void SumRgbColumnsAvx2(std::uint16_t* out, const
 void SumWeightedRows(double* line, const std::uint8_t* const* rows, const double* weights,
                      std::size_t terms, std::size_t count) {
 #if defined(__x86_64__)
-  if (HasAvx2()) return SumWeightedRowsAvx2(line, rows, weights, terms, count);
+  if (CpuHasAvx2()) return SumWeightedRowsAvx2(line, rows, weights, terms, count);
 #endif
   SumWeightedRowsPlain(line, rows, weights, terms, 0, count);
 }
@@ -128,7 +125,7 @@ void SumWeightedColumns(std::uint16_t* out, const double* line, const ScalePlan&
                         int channels) {
   if (channels == 1) return SumGrayColumns(out, line, plan);
 #if defined(__x86_64__)
-  if (HasAvx2()) return SumRgbColumnsAvx2(out, line, plan);
+  if (CpuHasAvx2()) return SumRgbColumnsAvx2(out, line, plan);
 #endif
   SumRgbColumnsPlain(out, line, plan);
 }
