@@ -46,7 +46,7 @@ bool FitsInMemory(std::size_t columns, std::size_t rows, std::size_t bytes_per_p
 
 // What the library's header read must have found for the streamed read to match its whole read:
 // its JPEG reader on this very file, one frame of gray or colour pixels without transparency,
-// no warning, and a scaling that changes the size.
+// no warning left on the picture, and a scaling that changes the size.
 bool HeaderAllowsStreaming(const Magick::Image& image, const std::string& path,
                            const TargetSize& target) {
   const MagickCore::Image& core = *image.constImage();
@@ -78,12 +78,33 @@ bool StartsLikeJpeg(const std::string& path) {
   return got == sizeof start && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF;
 }
 
-// Reads the header as the whole read would; false on any warning or error.
+// Whether `warning`, met reading a JPEG's header, is about an XMP metadata packet alone: the XML
+// parser rejected it (the library then drops the packet), or the library's own XML reader
+// stumbled on a packet the parser took (the library keeps it). Photo editors write such packets
+// often. The whole read meets the very same warning while reading the same markers, its pixels
+// are untouched by it, and the conversion reports it nowhere; so the streamed read can take the
+// file as well.
+bool IsXmpPacketWarning(const Magick::Warning& warning) {
+  if (warning.nested() != nullptr) return false;  // another warning came with it
+  const std::string what = warning.what();
+  if (dynamic_cast<const Magick::WarningImage*>(&warning) != nullptr) {
+    return what.find("CorruptImageProfile") != std::string::npos &&
+           what.find("(XMP)") != std::string::npos;
+  }
+  return dynamic_cast<const Magick::WarningOption*>(&warning) != nullptr &&
+         what.find("ParseError") != std::string::npos &&
+         what.find("xml-tree.c") != std::string::npos;
+}
+
+// Reads the header as the whole read would; false on any error, and on any warning but one about
+// an XMP packet.
 bool PingLikeTheWholeRead(Magick::Image& image, const std::string& path) {
   image.subImage(0);
   image.subRange(1);
   try {
     image.ping(path);
+  } catch (const Magick::Warning& warning) {
+    return IsXmpPacketWarning(warning);
   } catch (const Magick::Exception&) {
     return false;
   }

@@ -48,6 +48,21 @@ std::string ReadFile(const std::string& path) {
 }
 
 // A little-endian Exif block: orientation 6 (turned), 300 x 300 pixels per inch.
+// The APP1 block of an XMP packet: the XMP namespace, then the packet.
+std::string XmpBlock(JpegXmp xmp) {
+  // Nested descriptions with a slash in an attribute's value: valid XML, on which the library's
+  // own XML reader reports "missing >".
+  static const char kMisread[] =
+      "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"1\"><rdf:Description "
+      "rdf:about=\"\" e:Applied=\"1\"><e:Corrections><rdf:Seq><rdf:li><rdf:Description "
+      "e:Tint=\"1\"><e:Masks><rdf:Seq><rdf:li><rdf:Description e:What=\"Mask/Paint\" "
+      "e:Weight=\"1\"></rdf:Description></rdf:li></rdf:Seq></e:Masks></rdf:Description>"
+      "</rdf:li></rdf:Seq></e:Corrections></rdf:Description></rdf:RDF></x:xmpmeta>";
+  static const char kRejected[] = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF";
+  return std::string("http://ns.adobe.com/xap/1.0/", 29) +
+         (xmp == JpegXmp::kMisread ? kMisread : kRejected);
+}
+
 std::string ExifBlock() {
   std::string tiff = std::string("II*\0", 4) + std::string("\x08\0\0\0", 4);
   auto u16 = [&](unsigned v) { tiff += static_cast<char>(v & 0xFF); tiff += static_cast<char>(v >> 8); };
@@ -132,6 +147,11 @@ std::string Encode(const JpegKind& kind) {
     const std::string exif = ExifBlock();
     jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.data()),
                       static_cast<unsigned>(exif.size()));
+  }
+  if (kind.xmp != JpegXmp::kNone) {
+    const std::string xmp = XmpBlock(kind.xmp);
+    jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(xmp.data()),
+                      static_cast<unsigned>(xmp.size()));
   }
   if (kind.icc && !four) {
     const std::string profile = ReadFile(gray ? kGrayProfile : kRgbProfile);
@@ -247,6 +267,8 @@ std::vector<JpegKind> EveryJpegKind() {
     k.icc = true;
     k.adobe = true;
   });
+  add("xmp_the_library_drops", [](JpegKind& k) { k.xmp = JpegXmp::kRejected; });
+  add("xmp_the_library_misreads", [](JpegKind& k) { k.xmp = JpegXmp::kMisread; });
   add("density_per_inch", [](JpegKind& k) { k.density_unit = 1; });
   add("density_per_cm", [](JpegKind& k) { k.density_unit = 2; });
   add("truncated", [](JpegKind& k) { k.damage = JpegDamage::kTruncated; });

@@ -20,6 +20,14 @@ enum class JpegDamage {
   kTrailingGarbage,    // bytes after the end-of-image marker
 };
 
+// An XMP metadata packet, and how the image library takes it.
+enum class JpegXmp {
+  kNone,
+  kRejected,  // not XML at all: the library drops the packet with a warning
+  kMisread,   // XML that the library keeps but its own XML reader warns about, as with many
+              // packets photo editors write
+};
+
 struct JpegKind {
   std::string name;
   std::size_t width = 640;
@@ -37,6 +45,7 @@ struct JpegKind {
   bool exif = false;          // an APP1 Exif block with orientation and resolution
   bool icc = false;           // an APP2 colour profile
   bool adobe = false;         // an APP14 Adobe marker
+  JpegXmp xmp = JpegXmp::kNone;  // an APP1 XMP packet
   int density_unit = 0;       // JFIF density unit: 0 none, 1 per inch, 2 per centimetre
   JpegDamage damage = JpegDamage::kNone;
   std::uint32_t seed = 1;     // picks the picture's content

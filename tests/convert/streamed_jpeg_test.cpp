@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "convert/source_picture.h"
 #include "tests/convert/jpeg_kinds.h"
 #include "tests/convert/streamed_identity.h"
 #include "tests/convert/test_folder.h"
@@ -40,9 +41,15 @@ TEST_P(StreamedJpeg, GivesTheWholeReadsEps) {
     EXPECT_EQ(testing::TakesStreamedRead(source), ExpectedToStream(kind));
   }
   EXPECT_EQ(testing::CompareReadings(source, ColourMode::kColour), "");
+  if (kind.xmp != testing::JpegXmp::kNone) {
+    // The packet must draw the library's warning, or the kind shows nothing.
+    Magick::Image whole;
+    EXPECT_NE(ReadSourcePicture(whole, source).warning, "");
+  }
   // Gray comes from the same scaled picture; a few kinds check it too.
-  static const std::set<std::string> kGrayChecked{"baseline_420", "gray", "metadata",
-                                                  "enlarged", "one_row", "progressive"};
+  static const std::set<std::string> kGrayChecked{"baseline_420", "gray", "metadata", "enlarged",
+                                                  "one_row", "progressive",
+                                                  "xmp_the_library_misreads"};
   if (kGrayChecked.count(kind.name) != 0) {
     EXPECT_EQ(testing::CompareReadings(source, ColourMode::kGray), "");
   }
