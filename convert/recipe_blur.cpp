@@ -128,7 +128,7 @@ void ConvolveRow(std::uint16_t* out, const std::uint16_t* centre,
                  const std::vector<const std::uint16_t*>& rows, const Pass& pass, double bias,
                  std::vector<double>& sums) {
 #if defined(__x86_64__)
-  if (CpuHasAvx2()) return ConvolveRowAvx2(out, centre, rows.data(), pass, bias, sums.size());
+  if (UseAvx2()) return ConvolveRowAvx2(out, centre, rows.data(), pass, bias, sums.size());
 #endif
   ConvolveRowPlain(out, centre, rows, pass, bias, sums);
 }

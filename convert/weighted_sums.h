@@ -2,9 +2,9 @@
 //
 // Each 8-bit sample counts as sample x 257 (its 16-bit value). A sum starts from 0 and adds one
 // weighted term at a time, every product and every sum rounded on its own, in plan order, so
-// that it is the library's sum to the bit. Processors with AVX2 form four sums at a time with
-// the very same operations; nothing here is fused or reordered (these files are compiled
-// without contraction of multiply-adds).
+// that it is the library's sum to the bit. Processors with AVX2 form four sums at a time, and
+// those with AVX-512 eight, with the very same operations; nothing here is fused or reordered
+// (these files are compiled without contraction of multiply-adds).
 #pragma once
 
 #include <cstddef>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "convert/area_scaler.h"
+#include "convert/cpu_features.h"
 #include "convert/magick_setup.h"
 
 namespace vellumark {
@@ -73,19 +74,24 @@ TEST_P(AreaScalerMatchesLibrary, SampleForSample) {
   const std::optional<AreaScaler> scaler = AreaScaler::Make(
       sizes.source_width, sizes.source_height, sizes.channels, sizes.width, sizes.height);
   ASSERT_TRUE(scaler);
-  MemoryRows rows(samples, row_size);
-  const ScaledPixels ours = scaler->Scale(rows);
-  ASSERT_EQ(ours.width, sizes.width);
-  ASSERT_EQ(ours.height, sizes.height);
-
   const std::vector<std::uint16_t> theirs = LibraryScale(samples, sizes);
-  ASSERT_EQ(ours.samples.size(), theirs.size());
-  for (std::size_t i = 0; i < theirs.size(); ++i) {
-    const std::size_t pixel = i / sizes.channels;
-    ASSERT_EQ(ours.samples[i], theirs[i])
-        << "at x " << pixel % sizes.width << ", y " << pixel / sizes.width << ", channel "
-        << i % sizes.channels;
+  // Every path the sums can take on this processor.
+  for (const SimdLevel level : {SimdLevel::kAvx512, SimdLevel::kAvx2, SimdLevel::kNone}) {
+    LimitSimd(level);
+    SCOPED_TRACE("vector level " + std::to_string(static_cast<int>(Simd())));
+    MemoryRows rows(samples, row_size);
+    const ScaledPixels ours = scaler->Scale(rows);
+    ASSERT_EQ(ours.width, sizes.width);
+    ASSERT_EQ(ours.height, sizes.height);
+    ASSERT_EQ(ours.samples.size(), theirs.size());
+    for (std::size_t i = 0; i < theirs.size(); ++i) {
+      const std::size_t pixel = i / sizes.channels;
+      ASSERT_EQ(ours.samples[i], theirs[i])
+          << "at x " << pixel % sizes.width << ", y " << pixel / sizes.width << ", channel "
+          << i % sizes.channels;
+    }
   }
+  LimitSimd(SimdLevel::kAvx512);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/cpu_features.h"
 #include "convert/eps2_recipe.h"
 #include "convert/gray_reduction.h"
 #include "convert/recipe_blur.h"
@@ -105,24 +106,30 @@ class RecipeBlur : public ::testing::TestWithParam<Source> {};
 
 TEST_P(RecipeBlur, MatchesTheLibrarysBlur) {
   const Magick::Image source = GetParam().make();
-  // The recipe's blur, one that spans more pixels than the recipe's, and a wide one.
+  // The recipe's blur, one that spans more pixels than the recipe's, and a wide one; each on
+  // every path the sums can take on this processor.
   for (const auto& [radius, sigma] : {std::pair{0.35, 0.35}, {1.0, 0.8}, {3.0, 2.0}}) {
-    SCOPED_TRACE(std::to_string(radius) + "x" + std::to_string(sigma));
-    Magick::Image ours = source;
     Magick::Image library = source;
-    EXPECT_EQ(Blur(ours, radius, sigma), GetParam().blurrer);
     BlurWithLibrary(library, radius, sigma);
+    for (const SimdLevel level : {SimdLevel::kAvx512, SimdLevel::kNone}) {
+      LimitSimd(level);
+      SCOPED_TRACE(std::to_string(radius) + "x" + std::to_string(sigma) + ", vector level " +
+                   std::to_string(static_cast<int>(Simd())));
+      Magick::Image ours = source;
+      EXPECT_EQ(Blur(ours, radius, sigma), GetParam().blurrer);
 
-    EXPECT_EQ(ours.classType(), library.classType());
-    EXPECT_EQ(ours.type(), library.type());
-    EXPECT_EQ(ours.colorSpace(), library.colorSpace());
-    EXPECT_EQ(ours.columns(), library.columns());
-    EXPECT_EQ(ours.rows(), library.rows());
-    EXPECT_TRUE(PixelBytes(ours) == PixelBytes(library));
-    if (radius == 0.35) {
-      EXPECT_TRUE(Eps(ours) == Eps(library));
+      EXPECT_EQ(ours.classType(), library.classType());
+      EXPECT_EQ(ours.type(), library.type());
+      EXPECT_EQ(ours.colorSpace(), library.colorSpace());
+      EXPECT_EQ(ours.columns(), library.columns());
+      EXPECT_EQ(ours.rows(), library.rows());
+      EXPECT_TRUE(PixelBytes(ours) == PixelBytes(library));
+      if (radius == 0.35) {
+        EXPECT_TRUE(Eps(ours) == Eps(library));
+      }
     }
   }
+  LimitSimd(SimdLevel::kAvx512);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, RecipeBlur, ::testing::ValuesIn(kSources),
