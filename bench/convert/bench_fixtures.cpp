@@ -1,5 +1,7 @@
 #include "bench/convert/bench_fixtures.h"
 
+#include <unistd.h>
+
 #include <Magick++.h>
 
 #include <filesystem>
@@ -96,6 +98,11 @@ std::vector<std::string> SmallPictures(const std::string& folder, int count) {
     paths.push_back(MakeOnce(name, "400x300", 90, 100 + i, 8));
   }
   return paths;
+}
+
+std::string ImageMagickConvert() {
+  static const char kDebianName[] = "/usr/bin/convert-im6.q16";
+  return access(kDebianName, X_OK) == 0 ? kDebianName : "convert";
 }
 
 }  // namespace vellumark::bench

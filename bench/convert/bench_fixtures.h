@@ -31,4 +31,8 @@ std::string LineDrawingPng(const std::string& folder);
 // `count` small pictures (400 x 300 photos, PNG and JPEG in turn) in a folder of their own.
 std::vector<std::string> SmallPictures(const std::string& folder, int count);
 
+// ImageMagick's convert program itself. Debian installs it as convert-im6.q16; "convert" earlier
+// in PATH may be a wrapper, whose own start-up would then count in the figures.
+std::string ImageMagickConvert();
+
 }  // namespace vellumark::bench

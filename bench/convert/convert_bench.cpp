@@ -32,7 +32,8 @@ using vellumark::bench::Timing;
 
 // The recipe on ImageMagick's command line; it writes the same EPS, title and date aside.
 void RunConvertCommand(const std::string& source, ColourMode mode, const std::string& output) {
-  std::vector<std::string> argv{"convert", source, "-density", "85x85", "-scale", "595"};
+  const std::string program = vellumark::bench::ImageMagickConvert();
+  std::vector<std::string> argv{program, source, "-density", "85x85", "-scale", "595"};
   if (mode == ColourMode::kGray) argv.insert(argv.end(), {"-quantize", "Gray", "-colors", "256"});
   argv.insert(argv.end(), {"-blur", "0.35x0.35", "-compress", "jpeg", "-quality", "75",
                            "eps2:" + output});
@@ -44,7 +45,7 @@ void RunConvertCommand(const std::string& source, ColourMode mode, const std::st
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "convert", &actions, nullptr, args.data(), environ);
+  const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   if (spawned != 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) ||
