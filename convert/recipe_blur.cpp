@@ -164,10 +164,15 @@ class Sweep {
   }
 
  private:
+  // `at` moved into 0 .. count - 1: the edge repeats beyond it.
   static std::size_t Clamp(std::ptrdiff_t at, std::size_t count) {
-    return static_cast<std::size_t>(std::clamp(at, std::ptrdiff_t{0}, static_cast<std::ptrdiff_t>(count) - 1));
+    const auto last = static_cast<std::ptrdiff_t>(count) - 1;
+    return static_cast<std::size_t>(std::clamp(at, std::ptrdiff_t{0}, last));
   }
-  std::uint16_t* Slot(std::size_t row) { return ring_.data() + row % down_.weights.size() * stride_; }
+  // The ring's place for first-pass row `row`.
+  std::uint16_t* Slot(std::size_t row) {
+    return ring_.data() + row % down_.weights.size() * stride_;
+  }
 
   void MakeAcross(const std::uint16_t* source, std::size_t row) {
     const std::size_t taps = across_.weights.size();
@@ -234,7 +239,8 @@ bool BlurOwn(Magick::Image& image, double radius, double sigma) {
   MagickCore::Image* picture = image.image();
   MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
   PixelPacket* pixels = nullptr;
-  if (MagickCore::SetImageStorageClass(picture, MagickCore::DirectClass) != MagickCore::MagickFalse) {
+  if (MagickCore::SetImageStorageClass(picture, MagickCore::DirectClass) !=
+      MagickCore::MagickFalse) {
     pixels = MagickCore::GetAuthenticPixels(picture, 0, 0, columns, rows, exception);
   }
   if (pixels == nullptr) {

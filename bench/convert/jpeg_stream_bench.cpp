@@ -194,8 +194,8 @@ std::vector<std::string> Ours(SourceReading reading, ColourMode mode,
 
 std::vector<std::string> ConvertCommand(const std::string& file, ColourMode mode,
                                         const std::string& output) {
-  std::vector<std::string> command{vellumark::bench::ImageMagickConvert(), file, "-density", "85x85",
-                                   "-scale", "595"};
+  std::vector<std::string> command{vellumark::bench::ImageMagickConvert(), file,
+                                   "-density", "85x85", "-scale", "595"};
   if (mode == ColourMode::kGray) command.insert(command.end(), {"-quantize", "Gray", "-colors", "256"});
   command.insert(command.end(),
                  {"-blur", "0.35x0.35", "-compress", "jpeg", "-quality", "75", "eps2:" + output});

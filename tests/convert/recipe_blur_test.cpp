@@ -34,8 +34,8 @@ Magick::Image Noise(std::size_t width, std::size_t height, bool gray, unsigned s
   std::mt19937 random(seed);
   return testing::MakePicture(width, height, [&](std::size_t, std::size_t) {
     const auto v = static_cast<unsigned char>(random());
-    return gray ? Rgb{v, v, v}
-                : Rgb{v, static_cast<unsigned char>(random()), static_cast<unsigned char>(random())};
+    if (gray) return Rgb{v, v, v};
+    return Rgb{v, static_cast<unsigned char>(random()), static_cast<unsigned char>(random())};
   });
 }
 
@@ -50,6 +50,13 @@ Magick::Image WideNoise(std::size_t width, std::size_t height, unsigned seed) {
   }
   Magick::Image picture;
   picture.read(width, height, "RGB", Magick::ShortPixel, values.data());
+  return picture;
+}
+
+// A small colour noise picture from `seed`, after `change`.
+Magick::Image Varied(unsigned seed, const std::function<void(Magick::Image&)>& change) {
+  Magick::Image picture = Noise(50, 40, false, seed);
+  change(picture);
   return picture;
 }
 
@@ -92,13 +99,20 @@ const Source kSources[] = {
     {"two_by_two", [] { return Noise(2, 2, false, 7); }},
     {"odd_sizes", [] { return Noise(37, 1025, false, 8); }},
     // Left to the library's blur.
-    {"with_transparency", [] { Magick::Image p = Noise(50, 40, false, 9); p.matte(true); return p; },
+    {"with_transparency", [] { return Varied(9, [](Magick::Image& p) { p.matte(true); }); },
      Blurrer::kLibrary},
-    {"cmyk", [] { Magick::Image p = Noise(50, 40, false, 10); p.colorSpace(Magick::CMYKColorspace); return p; },
+    {"cmyk",
+     [] { return Varied(10, [](Magick::Image& p) { p.colorSpace(Magick::CMYKColorspace); }); },
      Blurrer::kLibrary},
-    {"tiled_edges", [] { Magick::Image p = Noise(50, 40, false, 11); p.virtualPixelMethod(Magick::TileVirtualPixelMethod); return p; },
+    {"tiled_edges",
+     [] {
+       return Varied(11, [](Magick::Image& p) {
+         p.virtualPixelMethod(Magick::TileVirtualPixelMethod);
+       });
+     },
      Blurrer::kLibrary},
-    {"a_convolution_bias", [] { Magick::Image p = Noise(50, 40, false, 12); p.artifact("convolve:bias", "10%"); return p; },
+    {"a_convolution_bias",
+     [] { return Varied(12, [](Magick::Image& p) { p.artifact("convolve:bias", "10%"); }); },
      Blurrer::kLibrary},
 };
 
