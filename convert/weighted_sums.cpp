@@ -66,7 +66,7 @@ __attribute__((target("avx2"))) inline void WidenEight(const std::uint8_t* row, 
 __attribute__((target("avx2"))) void SumWeightedRowsAvx2(double* line,
                                                          const std::uint8_t* const* rows,
                                                          const double* weights, std::size_t terms,
-                                                         std::size_t count, std::size_t begin) {
+                                                         std::size_t begin, std::size_t count) {
   std::size_t i = begin;
   for (; i + 16 <= count; i += 16) {
     __m256d sum0 = _mm256_setzero_pd();
@@ -134,7 +134,7 @@ __attribute__((target("avx512f"))) void SumWeightedRowsAvx512(double* line,
     _mm512_storeu_pd(line + i + 16, sum2);
     _mm512_storeu_pd(line + i + 24, sum3);
   }
-  SumWeightedRowsAvx2(line, rows, weights, terms, count, i);  // the last few
+  SumWeightedRowsAvx2(line, rows, weights, terms, i, count);  // the last few
 }
 
 #if defined(__GNUC__) && !defined(__clang__)
@@ -167,7 +167,7 @@ void SumWeightedRows(double* line, const std::uint8_t* const* rows, const double
                      std::size_t terms, std::size_t count) {
 #if defined(__x86_64__)
   if (UseAvx512()) return SumWeightedRowsAvx512(line, rows, weights, terms, count);
-  if (UseAvx2()) return SumWeightedRowsAvx2(line, rows, weights, terms, count, 0);
+  if (UseAvx2()) return SumWeightedRowsAvx2(line, rows, weights, terms, 0, count);
 #endif
   SumWeightedRowsPlain(line, rows, weights, terms, 0, count);
 }

@@ -12,14 +12,20 @@ namespace vellumark::bench {
 
 namespace {
 
-std::string MakeOnce(const std::string& path, const char* size, int quality, int seed = 7,
-                     std::size_t depth = 16) {
-  if (std::filesystem::exists(path)) return path;
+// A photo-like picture of `size` ("WxH"), the same for the same seed.
+Magick::Image Plasma(const std::string& size, unsigned long seed) {
   EnsureMagickInitialised();
   Magick::SetRandomSeed(seed);
   Magick::Image picture;
   picture.size(size);
   picture.read("plasma:fractal");
+  return picture;
+}
+
+std::string MakeOnce(const std::string& path, const char* size, int quality, int seed = 7,
+                     std::size_t depth = 16) {
+  if (std::filesystem::exists(path)) return path;
+  Magick::Image picture = Plasma(size, seed);
   picture.quality(quality);
   picture.depth(depth);
   picture.write(path);
@@ -44,11 +50,7 @@ std::string CameraJpeg(const std::string& folder, std::size_t width, std::size_t
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   const std::string path = folder + "/camera-" + size + "-" + std::to_string(seed) + ".jpg";
   if (std::filesystem::exists(path)) return path;
-  EnsureMagickInitialised();
-  Magick::SetRandomSeed(seed);
-  Magick::Image picture;
-  picture.size(size);
-  picture.read("plasma:fractal");
+  Magick::Image picture = Plasma(size, seed);
   picture.addNoise(Magick::GaussianNoise);
   picture.quality(92);
   picture.defineValue("jpeg", "sampling-factor", "2x2");
@@ -103,6 +105,15 @@ std::vector<std::string> SmallPictures(const std::string& folder, int count) {
 std::string ImageMagickConvert() {
   static const char kDebianName[] = "/usr/bin/convert-im6.q16";
   return access(kDebianName, X_OK) == 0 ? kDebianName : "convert";
+}
+
+std::vector<std::string> ConvertCommandLine(const std::string& source, ColourMode mode,
+                                            const std::string& output) {
+  std::vector<std::string> argv{ImageMagickConvert(), source, "-density", "85x85", "-scale", "595"};
+  if (mode == ColourMode::kGray) argv.insert(argv.end(), {"-quantize", "Gray", "-colors", "256"});
+  argv.insert(argv.end(), {"-blur", "0.35x0.35", "-compress", "jpeg", "-quality", "75",
+                           "eps2:" + output});
+  return argv;
 }
 
 }  // namespace vellumark::bench

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/conversion_report.h"
+
 namespace vellumark::bench {
 
 // The folder in the build tree that keeps the pictures from run to run, made when missing; the
@@ -34,5 +36,10 @@ std::vector<std::string> SmallPictures(const std::string& folder, int count);
 // ImageMagick's convert program itself. Debian installs it as convert-im6.q16; "convert" earlier
 // in PATH may be a wrapper, whose own start-up would then count in the figures.
 std::string ImageMagickConvert();
+
+// The recipe as a command line for that program, from `source` to the EPS `output`; it writes
+// the same EPS as ours, title and date aside.
+std::vector<std::string> ConvertCommandLine(const std::string& source, ColourMode mode,
+                                            const std::string& output);
 
 }  // namespace vellumark::bench

@@ -20,6 +20,7 @@
 #include "convert/convert_to_eps2.h"
 #include "convert/eps2_recipe.h"
 #include "convert/gray_reduction.h"
+#include "convert/recipe_blur.h"
 #include "convert/safe_file_writer.h"
 
 extern char** environ;
@@ -27,16 +28,13 @@ extern char** environ;
 namespace {
 
 using vellumark::ColourMode;
+using vellumark::bench::ConvertCommandLine;
 using vellumark::bench::Measure;
 using vellumark::bench::Timing;
 
-// The recipe on ImageMagick's command line; it writes the same EPS, title and date aside.
+// The recipe on ImageMagick's command line.
 void RunConvertCommand(const std::string& source, ColourMode mode, const std::string& output) {
-  const std::string program = vellumark::bench::ImageMagickConvert();
-  std::vector<std::string> argv{program, source, "-density", "85x85", "-scale", "595"};
-  if (mode == ColourMode::kGray) argv.insert(argv.end(), {"-quantize", "Gray", "-colors", "256"});
-  argv.insert(argv.end(), {"-blur", "0.35x0.35", "-compress", "jpeg", "-quality", "75",
-                           "eps2:" + output});
+  std::vector<std::string> argv = ConvertCommandLine(source, mode, output);
   std::vector<char*> args;
   for (std::string& arg : argv) args.push_back(arg.data());
   args.push_back(nullptr);
@@ -45,7 +43,7 @@ void RunConvertCommand(const std::string& source, ColourMode mode, const std::st
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, args.data(), environ);
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   if (spawned != 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) ||
@@ -85,7 +83,7 @@ void PrintSteps(const std::string& label, const std::string& source, ColourMode 
   if (mode == ColourMode::kGray) vellumark::ReduceToGray(image);
   const double quantize = since(start);
   start = Clock::now();
-  image.blur(0.35, 0.35);
+  vellumark::Blur(image, 0.35, 0.35);
   image.compressType(Magick::JPEGCompression);
   image.quality(75);
   const double blur = since(start);

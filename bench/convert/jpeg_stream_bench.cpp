@@ -42,6 +42,7 @@ extern char** environ;
 namespace {
 
 using vellumark::ColourMode;
+using vellumark::bench::ConvertCommandLine;
 using vellumark::SourceReading;
 using Clock = std::chrono::steady_clock;
 
@@ -192,16 +193,6 @@ std::vector<std::string> Ours(SourceReading reading, ColourMode mode,
   return command;
 }
 
-std::vector<std::string> ConvertCommand(const std::string& file, ColourMode mode,
-                                        const std::string& output) {
-  std::vector<std::string> command{vellumark::bench::ImageMagickConvert(), file,
-                                   "-density", "85x85", "-scale", "595"};
-  if (mode == ColourMode::kGray) command.insert(command.end(), {"-quantize", "Gray", "-colors", "256"});
-  command.insert(command.end(),
-                 {"-blur", "0.35x0.35", "-compress", "jpeg", "-quality", "75", "eps2:" + output});
-  return command;
-}
-
 std::vector<std::string> Djpeg(const std::string& file) {
   return {"djpeg", "-outfile", "/dev/null", file};
 }
@@ -308,7 +299,7 @@ int main(int argc, char** argv) {
       for (ColourMode mode : {ColourMode::kColour, ColourMode::kGray}) {
         const double streamed = Instructions(Ours(SourceReading::kStreamedWhereExact, mode, {photo.path}, 1));
         const double whole = Instructions(Ours(SourceReading::kWhole, mode, {photo.path}, 1));
-        const double command = Instructions(ConvertCommand(photo.path, mode, output));
+        const double command = Instructions(ConvertCommandLine(photo.path, mode, output));
         std::printf("  %-20s %-6s %10.0f %10.0f %10.0f %10.0f %12.2f\n", photo.label.c_str(),
                     mode == ColourMode::kGray ? "gray" : "colour", streamed, whole, command, djpeg,
                     streamed / djpeg);
@@ -332,7 +323,7 @@ int main(int argc, char** argv) {
       const Run whole = Measure(
           runs, [&] { return RunProcess(Ours(SourceReading::kWhole, mode, {photo.path}, 1)); });
       const Run command = Measure(
-          runs, [&] { return RunProcess(ConvertCommand(photo.path, mode, output)); });
+          runs, [&] { return RunProcess(ConvertCommandLine(photo.path, mode, output)); });
       PrintRow("ours, streamed", streamed, djpeg.wall_ms, djpeg.cpu_ms);
       PrintRow("ours, read whole", whole, djpeg.wall_ms, djpeg.cpu_ms);
       PrintRow("convert command", command, djpeg.wall_ms, djpeg.cpu_ms);
@@ -344,8 +335,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> batch(pictures.begin() + 3, pictures.end());
   std::vector<std::vector<std::string>> command_batch, djpeg_batch;
   for (std::size_t i = 0; i < batch.size(); ++i) {
-    command_batch.push_back(ConvertCommand(batch[i], ColourMode::kColour,
-                                           folder + "/command-" + std::to_string(i % kBatchJobs) + ".eps"));
+    const std::string output = folder + "/command-" + std::to_string(i % kBatchJobs) + ".eps";
+    command_batch.push_back(ConvertCommandLine(batch[i], ColourMode::kColour, output));
     djpeg_batch.push_back(Djpeg(batch[i]));
   }
   const int batch_runs = std::max(1, runs / 2);

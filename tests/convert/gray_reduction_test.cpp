@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <map>
-#include <random>
 #include <set>
 #include <vector>
 
@@ -19,7 +18,8 @@
 namespace vellumark {
 namespace {
 
-using testing::Rgb;
+using testing::NoisePicture;
+using testing::ReadBack;
 
 std::vector<std::uint16_t> Channels(Magick::Image picture) {
   std::vector<std::uint16_t> values(picture.columns() * picture.rows() * 3);
@@ -42,15 +42,6 @@ struct Source {
 
 void PrintTo(const Source& s, std::ostream* out) { *out << s.name; }
 
-Magick::Image Noise(std::size_t width, std::size_t height, bool gray, unsigned seed) {
-  std::mt19937 random(seed);
-  return testing::MakePicture(width, height, [&](std::size_t, std::size_t) {
-    const auto v = static_cast<unsigned char>(random());
-    return gray ? Rgb{v, v, v}
-                : Rgb{v, static_cast<unsigned char>(random()), static_cast<unsigned char>(random())};
-  });
-}
-
 // A colour profile with its header alone: enough for the library to keep and drop it.
 const std::string kBareProfile = [] {
   std::string header(132, '\0');
@@ -61,12 +52,6 @@ const std::string kBareProfile = [] {
   header.replace(36, 4, "acsp");
   return header;
 }();
-
-// The picture as the library reads it back from a file of `format`.
-Magick::Image ReadBack(const Magick::Image& picture, const std::string& format) {
-  const std::string bytes = testing::EncodedBytes(picture, format);
-  return Magick::Image(Magick::Blob(bytes.data(), bytes.size()));
-}
 
 // A 16-bit picture with every gray level from black to white once.
 Magick::Image AllSixteenBitGrays() {
@@ -90,35 +75,35 @@ Magick::Image Drawing() {
 
 const Source kSources[] = {
     {"colourful_photo", [] { return testing::ColourfulPicture(595, 446); }},
-    {"colour_noise", [] { return Noise(595, 300, false, 1); }},
-    {"gray_noise_sRGB", [] { return Noise(595, 300, true, 2); }},
-    {"gray_noise_gray", [] { Magick::Image p = Noise(595, 300, true, 3); p.type(Magick::GrayscaleType); return p; }},
+    {"colour_noise", [] { return NoisePicture(595, 300, false, 1); }},
+    {"gray_noise_sRGB", [] { return NoisePicture(595, 300, true, 2); }},
+    {"gray_noise_gray", [] { Magick::Image p = NoisePicture(595, 300, true, 3); p.type(Magick::GrayscaleType); return p; }},
     {"all_16_bit_grays", AllSixteenBitGrays},
     {"line_drawing_antialiased", Drawing},
     {"black_and_white", [] { Magick::Image p = Drawing(); p.threshold(32768); return p; }},
     {"one_colour", [] { return testing::SolidPicture(595, 10, {10, 200, 30}); }},
     {"one_pixel", [] { return testing::SolidPicture(1, 1, {90, 90, 200}); }},
-    {"one_row", [] { return Noise(595, 1, false, 4); }},
-    {"one_column", [] { return Noise(1, 777, false, 5); }},
-    {"odd_sizes", [] { return Noise(37, 1025, false, 6); }},
-    {"wider_than_its_power_of_two", [] { return Noise(1025, 3, true, 7); }},
+    {"one_row", [] { return NoisePicture(595, 1, false, 4); }},
+    {"one_column", [] { return NoisePicture(1, 777, false, 5); }},
+    {"odd_sizes", [] { return NoisePicture(37, 1025, false, 6); }},
+    {"wider_than_its_power_of_two", [] { return NoisePicture(1025, 3, true, 7); }},
     {"palette_png", [] {
        Magick::Image p = testing::ColourfulPicture(300, 200);
        p.quantizeColors(16);
        p.quantize();
        return ReadBack(p, "PNG");
      }},
-    {"gray_png", [] { return ReadBack(Noise(400, 300, true, 8), "PNG"); }},
+    {"gray_png", [] { return ReadBack(NoisePicture(400, 300, true, 8), "PNG"); }},
     {"sixteen_bit_gray_png", [] { return ReadBack(AllSixteenBitGrays(), "PNG"); }},
     {"with_a_colour_profile", [] {
-       Magick::Image p = Noise(120, 80, false, 11);
+       Magick::Image p = NoisePicture(120, 80, false, 11);
        p.iccColorProfile(Magick::Blob(kBareProfile.data(), kBareProfile.size()));
        return p;
      }},
     // Left to the library's quantizer.
-    {"with_transparency", [] { Magick::Image p = Noise(50, 40, false, 9); p.matte(true); return p; },
+    {"with_transparency", [] { Magick::Image p = NoisePicture(50, 40, false, 9); p.matte(true); return p; },
      GrayReducer::kLibrary},
-    {"cmyk", [] { Magick::Image p = Noise(50, 40, false, 10); p.colorSpace(Magick::CMYKColorspace); return p; },
+    {"cmyk", [] { Magick::Image p = NoisePicture(50, 40, false, 10); p.colorSpace(Magick::CMYKColorspace); return p; },
      GrayReducer::kLibrary},
 };
 

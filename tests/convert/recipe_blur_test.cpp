@@ -20,6 +20,8 @@
 namespace vellumark {
 namespace {
 
+using testing::NoisePicture;
+using testing::ReadBack;
 using testing::Rgb;
 
 struct Source {
@@ -29,15 +31,6 @@ struct Source {
 };
 
 void PrintTo(const Source& s, std::ostream* out) { *out << s.name; }
-
-Magick::Image Noise(std::size_t width, std::size_t height, bool gray, unsigned seed) {
-  std::mt19937 random(seed);
-  return testing::MakePicture(width, height, [&](std::size_t, std::size_t) {
-    const auto v = static_cast<unsigned char>(random());
-    if (gray) return Rgb{v, v, v};
-    return Rgb{v, static_cast<unsigned char>(random()), static_cast<unsigned char>(random())};
-  });
-}
 
 // 16-bit samples of every size, with runs of black and white where the sums reach the ends of
 // the range.
@@ -55,14 +48,9 @@ Magick::Image WideNoise(std::size_t width, std::size_t height, unsigned seed) {
 
 // A small colour noise picture from `seed`, after `change`.
 Magick::Image Varied(unsigned seed, const std::function<void(Magick::Image&)>& change) {
-  Magick::Image picture = Noise(50, 40, false, seed);
+  Magick::Image picture = NoisePicture(50, 40, false, seed);
   change(picture);
   return picture;
-}
-
-Magick::Image ReadBack(const Magick::Image& picture, const std::string& format) {
-  const std::string bytes = testing::EncodedBytes(picture, format);
-  return Magick::Image(Magick::Blob(bytes.data(), bytes.size()));
 }
 
 std::vector<unsigned char> PixelBytes(const Magick::Image& picture) {
@@ -79,10 +67,10 @@ std::string Eps(Magick::Image picture) {
 
 const Source kSources[] = {
     {"colourful_photo", [] { return testing::ColourfulPicture(595, 446); }},
-    {"colour_noise", [] { return Noise(595, 300, false, 1); }},
+    {"colour_noise", [] { return NoisePicture(595, 300, false, 1); }},
     {"sixteen_bit_noise_with_black_and_white", [] { return WideNoise(595, 200, 2); }},
     {"gray_after_the_gray_reduction", [] {
-       Magick::Image p = Noise(595, 300, true, 3);
+       Magick::Image p = NoisePicture(595, 300, true, 3);
        ReduceToGray(p);
        return p;
      }},
@@ -94,10 +82,10 @@ const Source kSources[] = {
      }},
     {"sixteen_bit_gray_png", [] { return ReadBack(WideNoise(100, 80, 4), "PNG"); }},
     {"one_pixel", [] { return testing::SolidPicture(1, 1, {90, 90, 200}); }},
-    {"one_row", [] { return Noise(595, 1, false, 5); }},
-    {"one_column", [] { return Noise(1, 777, false, 6); }},
-    {"two_by_two", [] { return Noise(2, 2, false, 7); }},
-    {"odd_sizes", [] { return Noise(37, 1025, false, 8); }},
+    {"one_row", [] { return NoisePicture(595, 1, false, 5); }},
+    {"one_column", [] { return NoisePicture(1, 777, false, 6); }},
+    {"two_by_two", [] { return NoisePicture(2, 2, false, 7); }},
+    {"odd_sizes", [] { return NoisePicture(37, 1025, false, 8); }},
     // Left to the library's blur.
     {"with_transparency", [] { return Varied(9, [](Magick::Image& p) { p.matte(true); }); },
      Blurrer::kLibrary},

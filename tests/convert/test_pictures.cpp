@@ -1,6 +1,7 @@
 #include "tests/convert/test_pictures.h"
 
 #include <cmath>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -52,11 +53,25 @@ Magick::Image SolidPicture(std::size_t width, std::size_t height, Rgb colour) {
   return MakePicture(width, height, [=](std::size_t, std::size_t) { return colour; });
 }
 
+Magick::Image NoisePicture(std::size_t width, std::size_t height, bool gray, unsigned seed) {
+  std::mt19937 random(seed);
+  return MakePicture(width, height, [&](std::size_t, std::size_t) {
+    const auto v = static_cast<unsigned char>(random());
+    if (gray) return Rgb{v, v, v};
+    return Rgb{v, static_cast<unsigned char>(random()), static_cast<unsigned char>(random())};
+  });
+}
+
 std::string EncodedBytes(Magick::Image picture, const std::string& format) {
   Magick::Blob blob;
   picture.magick(format);
   picture.write(&blob);
   return std::string(static_cast<const char*>(blob.data()), blob.length());
+}
+
+Magick::Image ReadBack(const Magick::Image& picture, const std::string& format) {
+  const std::string bytes = EncodedBytes(picture, format);
+  return Magick::Image(Magick::Blob(bytes.data(), bytes.size()));
 }
 
 std::uint32_t Crc32(const std::string& bytes) {

@@ -24,8 +24,15 @@ Magick::Image ColourfulPicture(std::size_t width, std::size_t height);
 // A picture of one colour.
 Magick::Image SolidPicture(std::size_t width, std::size_t height, Rgb colour);
 
+// Random 8-bit pixels from `seed`: each pixel gray (all channels alike) or of three channels
+// drawn on their own.
+Magick::Image NoisePicture(std::size_t width, std::size_t height, bool gray, unsigned seed);
+
 // The bytes the picture has when written in `format` ("PNG", "JPEG", ...).
 std::string EncodedBytes(Magick::Image picture, const std::string& format);
+
+// The picture as the library reads it back from a file of `format`.
+Magick::Image ReadBack(const Magick::Image& picture, const std::string& format);
 
 // The CRC-32 that PNG chunks carry.
 std::uint32_t Crc32(const std::string& bytes);
