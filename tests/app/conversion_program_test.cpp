@@ -8,8 +8,11 @@
 #include <Magick++.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
+#include <thread>
 
+#include "platform/api.h"
 #include "tests/app/program_fixture.h"
 #include "tests/convert/test_folder.h"
 #include "tests/convert/test_pictures.h"
@@ -46,6 +49,13 @@ class ConversionProgramTest : public ProgramTest {
   // A click of `button` at `where` in the main window's client area, holding `modifier`
   // ("ctrl", "shift", ...) when given; the open-file dialog's window, or 0 when none came.
   XWindowId OpenDialog(int button, POINT where, const std::string& modifier = "") {
+    // A press soon after the last one, on the same spot with the same button, is a double click,
+    // which the main window (like any window of its class) takes for no click at all; a person
+    // who wants a second dialog presses again later. Fast conversions bring two clicks within
+    // that time.
+    std::this_thread::sleep_until(last_click_ +
+                                  std::chrono::milliseconds(GetDoubleClickTime() + 100));
+    last_click_ = std::chrono::steady_clock::now();
     const RECT client = RectOf(main_);
     const std::string at = std::to_string(client.left + where.x) + " " +
                            std::to_string(client.top + where.y);
@@ -141,6 +151,7 @@ class ConversionProgramTest : public ProgramTest {
 
   std::unique_ptr<testsupport::Program> vellumark_;
   XWindowId main_ = 0;
+  std::chrono::steady_clock::time_point last_click_;
 };
 
 // The source scaled as the conversion scales it, for comparing with a rendering.
