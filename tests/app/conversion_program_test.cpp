@@ -76,8 +76,8 @@ class ConversionProgramTest : public ProgramTest {
   }
 
   // Opens the picture's folder by typing it into the name field, then clicks the picture (the
-  // folder's only file) in the file view, and waits until the preview pane shows it. The
-  // dialog's pixels with the preview, or empty pixels when it did not come.
+  // folder's only file) once the file view shows it alone, and waits until the preview pane
+  // shows it. The dialog's pixels with the preview, or empty pixels when it did not come.
   platform::testing::Pixels ChooseByClickingInTheView(XWindowId dialog, const std::string& path) {
     const std::string folder = path.substr(0, path.rfind('/'));
     Xdotool("type --delay 15 '" + folder + "'");
@@ -85,25 +85,40 @@ class ConversionProgramTest : public ProgramTest {
     // The file view: the white area below the folder box, on the dialog's left. Its first row
     // holds the picture's icon and name once the folder is read.
     POINT item{};
+    platform::testing::Pixels shown;
     if (!WaitUntil([&] {
-          const auto shot = ScreenPixelsOf(dialog);
-          return shot.width > 0 && FindFirstItem(shot, &item);
+          shown = ScreenPixelsOf(dialog);
+          return shown.width > 0 && FindOnlyItem(shown, &item);
         })) {
-      return {};
+      return Failed(shown, "the folder's picture never showed alone in the file view");
     }
     const RECT at = RectOf(dialog);
     ClickAt({at.left + item.x, at.top + item.y}, 1);
-    platform::testing::Pixels shown;
-    WaitUntil([&] {
-      shown = ScreenPixelsOf(dialog);
-      return shown.width > 0 && ColourfulPixels(shown, shown.width * 6 / 10) > 2000;
-    });
-    return ColourfulPixels(shown, shown.width * 6 / 10) > 2000 ? shown : platform::testing::Pixels{};
+    if (!WaitUntil([&] {
+          shown = ScreenPixelsOf(dialog);
+          return shown.width > 0 && ColourfulPixels(shown, shown.width * 6 / 10) > 2000;
+        })) {
+      return Failed(shown, "no preview after clicking the picture at " + std::to_string(item.x) +
+                               "," + std::to_string(item.y));
+    }
+    return shown;
   }
 
-  // The middle of the first item's name in the file view of `shot`: the first run of white at
-  // least 40 rows tall in column 40, then the first row below its top with ink in it.
-  static bool FindFirstItem(const platform::testing::Pixels& shot, POINT* item) {
+  // Reports why the dialog's pixels are not there and keeps the last ones seen for a look.
+  static platform::testing::Pixels Failed(const platform::testing::Pixels& last,
+                                          const std::string& why) {
+    const std::string kept = testsupport::OutputPath("vellumark-dialog-failed.png");
+    if (last.width > 0) platform::testing::SavePng(last, kept);
+    ADD_FAILURE() << why << " (the dialog as last seen: " << kept << ")";
+    return {};
+  }
+
+  // The middle of the only item's name in the file view of `shot`: the first run of white at
+  // least 40 rows tall in column 40, then the first row below its top with ink in it, with no
+  // ink in the rows below it. The view lists a folder as it is read, after the keys that opened
+  // it; until then it shows the folder the dialog started in, whose first item is somewhere
+  // else by the time a click on it arrives.
+  static bool FindOnlyItem(const platform::testing::Pixels& shot, POINT* item) {
     auto white = [&](int x, int y) { return (shot.At(x, y) & 0xFFFFFF) == 0xFFFFFF; };
     const int column = 40;
     for (int top = 1; top + 40 < shot.height; ++top) {
@@ -111,14 +126,21 @@ class ConversionProgramTest : public ProgramTest {
       bool tall = true;
       for (int y = top; y < top + 40 && tall; ++y) tall = white(column, y) || white(column + 30, y);
       if (!tall) continue;
-      for (int y = top; y < top + 30; ++y) {
+      auto ink_in_row = [&](int y) {
         for (int x = column; x < column + 80; ++x) {
-          if (((shot.At(x, y) >> 8) & 0xFF) < 100) {
-            item->x = x + 20;
-            item->y = y + 5;
-            return true;
-          }
+          if (((shot.At(x, y) >> 8) & 0xFF) < 100) return x;
         }
+        return -1;
+      };
+      for (int y = top; y < top + 30; ++y) {
+        const int x = ink_in_row(y);
+        if (x < 0) continue;
+        for (int below = y + 24; below < std::min(y + 200, shot.height); ++below) {
+          if (ink_in_row(below) >= 0) return false;
+        }
+        item->x = x + 20;
+        item->y = y + 5;
+        return true;
       }
       return false;
     }
