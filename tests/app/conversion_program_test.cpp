@@ -116,22 +116,22 @@ class ConversionProgramTest : public ProgramTest {
   // The middle of the only item's name in the file view of `shot`: the first run of white at
   // least 40 rows tall in column 40, then the first row below its top with ink in it, with no
   // ink in the rows below it. The view lists a folder as it is read, after the keys that opened
-  // it; until then it shows the folder the dialog started in, whose first item is somewhere
-  // else by the time a click on it arrives.
+  // it; until then it shows the folder the dialog started in, and a click aimed at that
+  // folder's first item can arrive while the view is empty and select nothing.
   static bool FindOnlyItem(const platform::testing::Pixels& shot, POINT* item) {
     auto white = [&](int x, int y) { return (shot.At(x, y) & 0xFFFFFF) == 0xFFFFFF; };
     const int column = 40;
+    auto ink_in_row = [&](int y) {  // the first dark pixel of row `y` near the column, or -1
+      for (int x = column; x < column + 80; ++x) {
+        if (((shot.At(x, y) >> 8) & 0xFF) < 100) return x;
+      }
+      return -1;
+    };
     for (int top = 1; top + 40 < shot.height; ++top) {
       if (!white(column, top) || white(column, top - 1)) continue;
       bool tall = true;
       for (int y = top; y < top + 40 && tall; ++y) tall = white(column, y) || white(column + 30, y);
       if (!tall) continue;
-      auto ink_in_row = [&](int y) {
-        for (int x = column; x < column + 80; ++x) {
-          if (((shot.At(x, y) >> 8) & 0xFF) < 100) return x;
-        }
-        return -1;
-      };
       for (int y = top; y < top + 30; ++y) {
         const int x = ink_in_row(y);
         if (x < 0) continue;
