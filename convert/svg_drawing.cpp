@@ -1,0 +1,1 @@
+#include "convert/svg_drawing.h"
