@@ -31,6 +31,8 @@ std::string ExplainFailure(const ConversionReport& report) {
       return "cannot be opened: not a regular file";
     case ConversionOutcome::kNotAPicture:
       return WithDetail("not a picture ImageMagick can read", report.detail);
+    case ConversionOutcome::kUnreadableKind:
+      return "a kind of picture that cannot be read here (" + report.detail + ")";
     case ConversionOutcome::kLibraryFailed:
       return WithDetail("ImageMagick failed while converting it", report.detail);
     case ConversionOutcome::kWriteFailed:

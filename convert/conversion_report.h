@@ -25,6 +25,8 @@ enum class ConversionOutcome {
   kNotRegular,     // the source is a FIFO, socket or device; it was never opened (code -1)
   kNotAPicture,    // no reader of the library takes this file, or reading its kind is turned off
                    // for safety (code -2)
+  kUnreadableKind,  // a kind of picture the decoders of this build do not take (a 12-bit JPEG)
+                    // (code -2)
   kLibraryFailed,  // the library failed after reading, while processing or encoding (code -2)
   kWriteFailed,    // an output could not be saved; an earlier one is untouched (code -3)
   kPdfFailed,      // the PDF copy could not be made; nothing was written (code -2)

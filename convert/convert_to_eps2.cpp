@@ -14,9 +14,10 @@
 #include "convert/magick_setup.h"
 #include "convert/pdf_copy.h"
 #include "convert/safe_file_writer.h"
-#include "convert/source_check.h"
-#include "convert/source_format.h"
+#include "convert/picture_limits.h"
+#include "convert/source_file.h"
 #include "convert/source_picture.h"
+#include "convert/svg_drawing.h"
 #include "convert/streamed_jpeg.h"
 
 namespace vellumark {
@@ -29,22 +30,38 @@ void Fail(ConversionReport& report, ConversionOutcome outcome, int code, std::st
   report.detail = std::move(detail);
 }
 
-bool PassesOpenTest(const std::string& path, ConversionReport& report) {
-  const SourceCheck check = CheckSourceReadable(path.c_str());
-  switch (check.problem) {
+bool PassesOpenTest(const SourceFile& source, ConversionReport& report) {
+  switch (source.problem()) {
     case SourceProblem::kNone:
       return true;
     case SourceProblem::kMissing:
-      Fail(report, ConversionOutcome::kMissing, kConvertCannotOpen, check.detail);
+      Fail(report, ConversionOutcome::kMissing, kConvertCannotOpen, source.problem_detail());
       return false;
     case SourceProblem::kUnreadable:
-      Fail(report, ConversionOutcome::kUnreadable, kConvertCannotOpen, check.detail);
+      Fail(report, ConversionOutcome::kUnreadable, kConvertCannotOpen, source.problem_detail());
       return false;
     case SourceProblem::kIsFolder:
       Fail(report, ConversionOutcome::kIsFolder, kConvertCannotOpen, "");
       return false;
     case SourceProblem::kNotRegular:
       Fail(report, ConversionOutcome::kNotRegular, kConvertCannotOpen, "");
+      return false;
+  }
+  return false;
+}
+
+// Whether the source holds a picture to convert; if not, the report says why.
+bool HoldsPicture(const SourceFile& source, ConversionReport& report) {
+  switch (source.kind()) {
+    case SourceKind::kPicture:
+    case SourceKind::kDrawing:
+      return true;
+    case SourceKind::kNoPicture:
+      Fail(report, ConversionOutcome::kNoPicture, kConvertOk, source.detail());
+      return false;
+    case SourceKind::kNotAPicture:
+    case SourceKind::kRefused:
+      Fail(report, ConversionOutcome::kNotAPicture, kConvertLibraryError, source.detail());
       return false;
   }
   return false;
@@ -72,6 +89,34 @@ ConversionOutcome LibraryFailureOutcome(const Magick::Exception& error, bool pic
   return ConversionOutcome::kDamaged;
 }
 
+// Kinds of picture that the decoding libraries of this build do not take, known by what they
+// say; "" for any other error.
+std::string UnreadableKind(const SourceFile& source, const Magick::Exception& error) {
+  const std::string what = error.what();
+  if (source.format() == "JPEG") {
+    if (what.find("data precision 12") != std::string::npos) return "12-bit JPEG";
+    if (what.find("data precision 16") != std::string::npos) return "16-bit JPEG";
+    if (what.find("SOF type 0xc3") != std::string::npos) return "lossless JPEG";
+  }
+  return "";
+}
+
+// A library error from the source's read or its conversion, with the clearest reason there is:
+// a PNG's own damage, a kind of picture this build cannot read, or the library's words.
+void FailOnLibraryError(const SourceFile& source, const Magick::Exception& error, bool picture_read,
+                        ConversionReport& report) {
+  const ConversionOutcome outcome = LibraryFailureOutcome(error, picture_read);
+  std::string detail = CleanLibraryMessage(error.what());
+  if (!picture_read && outcome != ConversionOutcome::kTooLarge) {
+    if (std::string unreadable = UnreadableKind(source, error); !unreadable.empty()) {
+      Fail(report, ConversionOutcome::kUnreadableKind, kConvertLibraryError, std::move(unreadable));
+      return;
+    }
+    if (std::string damage = PngDamage(source); !damage.empty()) detail = std::move(damage);
+  }
+  Fail(report, outcome, kConvertLibraryError, std::move(detail));
+}
+
 // Saves the EPS, then the PDF copy when there is one. A failure reports the file that failed;
 // after a failed EPS the PDF is not touched either. Both are written before either takes its
 // place, so that an interruption leaves both new or both as they were.
@@ -85,33 +130,40 @@ void SaveOutputs(const std::string& eps, const PdfCopy* pdf, ConversionReport& r
 }
 
 // Everything after the open test: read, recipe, encode, save. Library exceptions pass through.
-void ConvertReadable(const std::string& path, ColourMode mode, PdfOutput pdf_output,
+void ConvertReadable(const SourceFile& source, ColourMode mode, PdfOutput pdf_output,
                      SourceReading reading, ConversionReport& report, bool& picture_read) {
-  const SourceFormat format = IdentifySourceFormat(path);
-  if (format.kind == SourceKind::kNoPicture) {
-    Fail(report, ConversionOutcome::kNoPicture, kConvertOk, format.detail);
-    return;
-  }
-  if (format.kind == SourceKind::kRefused) {
-    Fail(report, ConversionOutcome::kNotAPicture, kConvertLibraryError, format.detail);
-    return;
-  }
+  if (!HoldsPicture(source, report)) return;
 
   Magick::Image image;
   std::optional<ScaledPixels> scaled;
   if (reading == SourceReading::kStreamedWhereExact) {
-    scaled = ReadStreamedJpeg(image, path, Eps2ScaleGeometry());
+    scaled = ReadStreamedJpeg(image, source, Eps2ScaleGeometry());
   }
-  // A streamed read met no warning at all.
-  const SourceRead read = scaled ? SourceRead{} : ReadSourcePicture(image, path);
+  // A streamed read met no warning at all. A drawing is drawn at the width the recipe scales to.
+  const SourceRead read =
+      scaled ? SourceRead{}
+             : ReadSourcePicture(
+                   image, source, [](PictureSize upright) { return Eps2ScaledSize(upright); },
+                   JpegDecode::kWhole);
   picture_read = true;
   if (!image.isValid()) {
-    EmptyPictureReason reason = ExplainEmptyPicture(path, read.warning);
+    EmptyPictureReason reason = ExplainEmptyPicture(source, read.warning);
     Fail(report, reason.outcome, kConvertOk, std::move(reason.detail));
     return;
   }
+  const PictureSize size{image.columns(), image.rows()};
+  const PictureSize output = scaled ? PictureSize{scaled->width, scaled->height} : Eps2ScaledSize(size);
+  if (const SizeLimitBreach breach = BreachedSizeLimit(output.width, output.height);
+      breach.broken()) {
+    Fail(report, ConversionOutcome::kTooLarge, kConvertLibraryError,
+         "scaled to " + std::to_string(output.width) + " pixels wide, its " +
+             std::to_string(size.width) + " x " + std::to_string(size.height) +
+             " pixels would become " + std::to_string(output.width) + " x " +
+             std::to_string(output.height) + "; " + breach.limit);
+    return;
+  }
   if (read.damaged) report.warning = read.warning.empty() ? "corrupt data" : read.warning;
-  if (format.may_hold_pages) report.pages = CountPages(path);
+  report.pages = source.pages();
   FlattenOnWhite(image);
   ApplyEps2Recipe(image, mode, scaled ? &*scaled : nullptr);
   std::string eps = EncodeEps2(image);
@@ -137,12 +189,17 @@ ConversionReport Convert(const std::string& path, ColourMode mode, PdfOutput pdf
   ConversionReport report;
   report.output_path = path + ".EPS2";
   if (pdf_output == PdfOutput::kBesideEps) report.pdf_path = path + ".pdf";
-  if (!PassesOpenTest(path, report)) return report;
-
   bool picture_read = false;
   try {
-    EnsureMagickInitialised();
-    ConvertReadable(path, mode, pdf_output, reading, report, picture_read);
+    const SourceFile source = SourceFile::Open(path);
+    if (!PassesOpenTest(source, report)) return report;
+    try {
+      ConvertReadable(source, mode, pdf_output, reading, report, picture_read);
+    } catch (const Magick::Exception& error) {
+      FailOnLibraryError(source, error, picture_read, report);
+    } catch (const SvgError& error) {
+      Fail(report, ConversionOutcome::kDamaged, kConvertLibraryError, error.what());
+    }
   } catch (const Magick::Exception& error) {
     Fail(report, LibraryFailureOutcome(error, picture_read), kConvertLibraryError,
          CleanLibraryMessage(error.what()));

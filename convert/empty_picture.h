@@ -4,6 +4,7 @@
 #include <string>
 
 #include "convert/conversion_report.h"
+#include "convert/source_file.h"
 
 namespace vellumark {
 
@@ -12,11 +13,15 @@ struct EmptyPictureReason {
   std::string detail;
 };
 
-// Called when a read of a picture format produced an empty image. Some readers (PNG among them)
-// give up silently, on a picture over the resource limits and on a damaged one alike, so the
+// Called when a read of a picture produced an empty image. Some readers (PNG among them) give
+// up silently, on a picture over the resource limits and on a damaged one alike, so the
 // declared size is looked up without decoding and compared with the limits, and a PNG's chunks
 // are checked for the damage. `warning` is the library's text from the read, the reason given
 // when it says more than that nothing was loaded.
-EmptyPictureReason ExplainEmptyPicture(const std::string& path, const std::string& warning);
+EmptyPictureReason ExplainEmptyPicture(const SourceFile& source, const std::string& warning);
+
+// The damage a PNG source (or a file meant to be one) shows in its chunks, "" when it shows
+// none or is no PNG: the reason to give when the library refuses or empties it.
+std::string PngDamage(const SourceFile& source);
 
 }  // namespace vellumark

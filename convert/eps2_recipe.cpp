@@ -36,6 +36,14 @@ Magick::Geometry Eps2ScaleGeometry() {
   return Magick::Geometry(kOutputWidth, 0, 0, 0, false, false);
 }
 
+PictureSize Eps2ScaledSize(PictureSize size) {
+  ssize_t x = 0;
+  ssize_t y = 0;
+  MagickCore::ParseMetaGeometry(static_cast<std::string>(Eps2ScaleGeometry()).c_str(), &x, &y,
+                                &size.width, &size.height);
+  return size;
+}
+
 void ApplyEps2Recipe(Magick::Image& image, ColourMode mode, const ScaledPixels* scaled) {
   // The writer reads the density per the source's unit; per centimetre, 85 would place the
   // picture 2.54 times smaller. Sources that declare inches or nothing are left as they are.

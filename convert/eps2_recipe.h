@@ -7,6 +7,7 @@
 
 #include "convert/area_scaler.h"
 #include "convert/conversion_report.h"
+#include "convert/source_picture.h"
 
 namespace vellumark {
 
@@ -20,6 +21,10 @@ void ApplyEps2Recipe(Magick::Image& image, ColourMode mode, const ScaledPixels* 
 
 // The recipe's scaling: 595 pixels wide, the height following the aspect ratio.
 Magick::Geometry Eps2ScaleGeometry();
+
+// The size the recipe's scaling gives a picture of `size`, worked out as the library works it
+// out.
+PictureSize Eps2ScaledSize(PictureSize size);
 
 // Encodes the image with the library's "EPS2" writer and returns the file's bytes. The writer
 // names a temporary file of its own in the "%%Title:" comment; the caller puts the real name in.

@@ -7,6 +7,9 @@
 // clang-format on
 #include <Magick++.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -51,9 +54,12 @@ void OnProgress(j_common_ptr info) {
 
 // The file as the decoder's input, as the library feeds it: an empty file is an error; a file
 // that ends early gets an end-of-image marker after a warning (which ends this decode).
+// It reads the open descriptor from its start with pread, leaving the descriptor's own offset to
+// others.
 struct FileSource {
   jpeg_source_mgr manager;
-  std::FILE* file;
+  int descriptor;
+  off_t offset;
   bool start_of_file;
   JOCTET buffer[kInputBufferSize];
 };
@@ -64,7 +70,13 @@ void StartSource(j_decompress_ptr info) {
 
 boolean FillBuffer(j_decompress_ptr info) {
   auto* source = reinterpret_cast<FileSource*>(info->src);
-  std::size_t got = std::fread(source->buffer, 1, kInputBufferSize, source->file);
+  ssize_t read;
+  do {
+    read = pread(source->descriptor, source->buffer, kInputBufferSize, source->offset);
+  } while (read < 0 && errno == EINTR);
+  if (read < 0) ERREXIT(info, JERR_FILE_READ);
+  std::size_t got = static_cast<std::size_t>(read);
+  source->offset += read;
   if (got == 0) {
     if (source->start_of_file) ERREXIT(info, JERR_INPUT_EMPTY);
     WARNMS(info, JWRN_JPEG_EOF);
@@ -103,7 +115,6 @@ struct JpegRowDecoder::State {
 
   ~State() {
     if (created) jpeg_destroy_decompress(&info);
-    if (source.file != nullptr) std::fclose(source.file);
   }
 
   // Runs libjpeg-turbo calls; false when they ended in a warning or error. `work` must hold
@@ -118,10 +129,10 @@ struct JpegRowDecoder::State {
   [[noreturn]] void Fail() const { throw JpegNotClean(error.message); }
 };
 
-JpegRowDecoder::JpegRowDecoder(const std::string& path) : state_(std::make_unique<State>()) {
+JpegRowDecoder::JpegRowDecoder(int descriptor) : state_(std::make_unique<State>()) {
   State& s = *state_;
-  s.source.file = std::fopen(path.c_str(), "rb");
-  if (s.source.file == nullptr) throw JpegNotClean("cannot open " + path);
+  s.source.descriptor = descriptor;
+  s.source.offset = 0;
   s.source.manager.init_source = StartSource;
   s.source.manager.fill_input_buffer = FillBuffer;
   s.source.manager.skip_input_data = SkipInput;

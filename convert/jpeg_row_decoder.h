@@ -23,9 +23,10 @@ class JpegNotClean : public std::runtime_error {
 // are taken; CMYK, YCCK and 12-bit files are refused at the start.
 class JpegRowDecoder final : public RowSource {
  public:
-  // Opens the file and reads its header. Throws JpegNotClean when the file cannot be opened,
-  // its header is damaged, or it is not one of the kinds taken.
-  explicit JpegRowDecoder(const std::string& path);
+  // Reads the header of the JPEG file open as `descriptor` (from its start; the descriptor stays
+  // open and its offset untouched). Throws JpegNotClean when the file cannot be read, its header
+  // is damaged, or it is not one of the kinds taken.
+  explicit JpegRowDecoder(int descriptor);
   ~JpegRowDecoder() override;
   JpegRowDecoder(const JpegRowDecoder&) = delete;
   JpegRowDecoder& operator=(const JpegRowDecoder&) = delete;

@@ -30,6 +30,26 @@ bool IsDeveloperName(std::string_view name) {
   return false;
 }
 
+// Every source is read through its descriptor's name, which means nothing to a person; where a
+// message names it (libtiff puts it before its text, the library quotes it), it goes.
+void RemoveDescriptorNames(std::string& text) {
+  static constexpr std::string_view kName = "/proc/self/fd/";
+  for (std::size_t at = text.find(kName); at != std::string::npos; at = text.find(kName, at)) {
+    std::size_t end = at + kName.size();
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    std::size_t begin = at;
+    if (begin > 0 && text[begin - 1] == '`' && end < text.size() && text[end] == '\'') {
+      --begin;
+      ++end;
+    } else if (text.compare(end, 2, ": ") == 0) {
+      end += 2;
+    }
+    while (begin > 0 && text[begin - 1] == ' ' && (end == text.size() || text[end] == ' ')) --begin;
+    text.erase(begin, end - begin);
+    at = begin;
+  }
+}
+
 }  // namespace
 
 std::string CleanLibraryMessage(const std::string& what) {
@@ -41,6 +61,8 @@ std::string CleanLibraryMessage(const std::string& what) {
     const std::string prefix = std::string(client) + ": ";
     if (text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());
   }
+
+  RemoveDescriptorNames(text);
 
   // Where in the library's sources the message was raised means nothing to a person.
   const std::size_t at = text.rfind(" @ ");

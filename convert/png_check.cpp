@@ -1,8 +1,9 @@
 #include "convert/png_check.h"
 
+#include <unistd.h>
+
 #include <array>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 #include <string_view>
 
 namespace vellumark {
@@ -43,15 +44,69 @@ bool IsChunkName(std::string_view type) {
   return true;
 }
 
+std::string ReadAll(int descriptor) {
+  std::string bytes;
+  char buffer[64 * 1024];
+  for (off_t at = 0;;) {
+    const ssize_t got = pread(descriptor, buffer, sizeof buffer, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+    at += got;
+  }
+}
+
+// The signature of a PNG file that lost or gained bytes in a transfer that took it for text:
+// its CR LF turned into LF, or its LF into CR LF.
+constexpr std::string_view kSignatureLfOnly{"\x89PNG\n\x1A\n", 7};
+constexpr std::string_view kSignatureCrAdded{"\x89PNG\r\r\n\x1A\r\n", 10};
+
+// What is wrong with a signature that is not PNG's, when the file still looks like one that was
+// meant to be PNG: the chunk after the signature is the header, or the name is still there.
+std::string SignatureDamage(std::string_view bytes) {
+  if (bytes.substr(0, kSignatureLfOnly.size()) == kSignatureLfOnly ||
+      bytes.substr(0, kSignatureCrAdded.size()) == kSignatureCrAdded) {
+    return "its line ends were changed, as a transfer that takes a file for text changes them";
+  }
+  if (bytes.substr(1, 3) == "PNG" || bytes.substr(12, 4) == "IHDR") {
+    return "the PNG signature at its start is damaged";
+  }
+  return "";
+}
+
+// What is wrong with a header chunk's fields: a colour type or bit depth PNG has not.
+std::string HeaderDamage(std::string_view header) {
+  const std::uint32_t width = BigEndian(header, 0);
+  const std::uint32_t height = BigEndian(header, 4);
+  const int depth = static_cast<unsigned char>(header[8]);
+  const int colour = static_cast<unsigned char>(header[9]);
+  if (width == 0 || height == 0) return "the picture has no width or no height";
+  std::string_view depths;
+  switch (colour) {
+    case 0: depths = "\x01\x02\x04\x08\x10"; break;  // gray
+    case 3: depths = "\x01\x02\x04\x08"; break;       // palette
+    case 2: case 4: case 6: depths = "\x08\x10"; break;  // colour, gray + alpha, colour + alpha
+    default: return "bad colour type " + std::to_string(colour);
+  }
+  if (depths.find(static_cast<char>(depth)) == std::string_view::npos) {
+    return "bad bit depth " + std::to_string(depth) + " for colour type " + std::to_string(colour);
+  }
+  return "";
+}
+
 }  // namespace
 
-PngCheck CheckPngFile(const std::string& path) {
+PngCheck CheckPngFile(int descriptor) {
   PngCheck check;
-  std::ifstream file(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::string bytes = ReadAll(descriptor);
   const std::string_view png(bytes);
-  if (png.substr(0, kSignature.size()) != kSignature) return check;
+  if (png.substr(0, kSignature.size()) != kSignature) {
+    check.damage = SignatureDamage(png);
+    check.is_png = !check.damage.empty();
+    return check;
+  }
   check.is_png = true;
+  bool image_data = false;
 
   std::size_t at = kSignature.size();
   while (true) {
@@ -70,12 +125,18 @@ PngCheck CheckPngFile(const std::string& path) {
                                        : "a chunk fails its checksum";
       return check;
     }
-    if (type == "IHDR" && length >= 8) {
+    if (type == "IHDR" && length >= 13) {
       check.has_size = true;
       check.width = BigEndian(png, at + 8);
       check.height = BigEndian(png, at + 12);
+      check.damage = HeaderDamage(png.substr(at + 8, 13));
+      if (!check.damage.empty()) return check;
     }
-    if (type == "IEND") return check;
+    if (type == "IDAT") image_data = true;
+    if (type == "IEND") {
+      if (!image_data) check.damage = "no image data (IDAT chunk)";
+      return check;
+    }
     at += kChunkOverhead + length;
   }
 }

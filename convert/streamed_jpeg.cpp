@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "convert/jpeg_row_decoder.h"
+#include "convert/turned_rows.h"
 #include "convert/large_block_memory.h"
 #include "convert/library_failure.h"
 
@@ -21,9 +22,9 @@ struct TargetSize {
   std::size_t height = 0;
 };
 
-// The size the library's scaling gives the picture for `scale`, worked out as it works it out.
-TargetSize ScaledSize(const Magick::Image& image, const Magick::Geometry& scale) {
-  TargetSize size{image.columns(), image.rows()};
+// The size the library's scaling gives a picture of `size` for `scale`, worked out as it works it
+// out.
+TargetSize ScaledSize(TargetSize size, const Magick::Geometry& scale) {
   ssize_t x = 0;
   ssize_t y = 0;
   MagickCore::ParseMetaGeometry(static_cast<std::string>(scale).c_str(), &x, &y, &size.width,
@@ -45,19 +46,18 @@ bool FitsInMemory(std::size_t columns, std::size_t rows, std::size_t bytes_per_p
 }
 
 // What the library's header read must have found for the streamed read to match its whole read:
-// its JPEG reader on this very file, one frame of gray or colour pixels without transparency,
-// no warning left on the picture, and a scaling that changes the size.
-bool HeaderAllowsStreaming(const Magick::Image& image, const std::string& path,
+// its JPEG reader, one frame of gray or colour pixels without transparency, no warning left on
+// the picture, and a scaling that changes the size.
+bool HeaderAllowsStreaming(const Magick::Image& image, const TargetSize& upright,
                            const TargetSize& target) {
   const MagickCore::Image& core = *image.constImage();
   const bool gray = core.colorspace == MagickCore::GRAYColorspace;
-  return image.isValid() && std::strcmp(core.magick, "JPEG") == 0 &&
-         // A path the library reads as something else ("jpg:name", "name[2]") is read whole.
-         path == core.filename && core.next == nullptr && core.matte == MagickCore::MagickFalse &&
+  return image.isValid() && std::strcmp(core.magick, "JPEG") == 0 && core.next == nullptr &&
+         core.matte == MagickCore::MagickFalse &&
          (gray || core.colorspace == MagickCore::sRGBColorspace) &&
          core.exception.severity == MagickCore::UndefinedException &&
          target.width > 0 && target.height > 0 &&
-         (target.width != core.columns || target.height != core.rows) &&
+         (target.width != upright.width || target.height != upright.height) &&
          // The whole read holds colour-map indexes too for gray.
          FitsInMemory(core.columns, core.rows,
                       sizeof(MagickCore::PixelPacket) +
@@ -65,17 +65,6 @@ bool HeaderAllowsStreaming(const Magick::Image& image, const std::string& path,
                                ? sizeof(MagickCore::IndexPacket)
                                : 0)) &&
          FitsInMemory(target.width, target.height, sizeof(MagickCore::PixelPacket));
-}
-
-// Whether the file starts as every JPEG does. The library picks its JPEG reader by these bytes
-// (or by a name whose file then fails to decode), so others need no header read here.
-bool StartsLikeJpeg(const std::string& path) {
-  unsigned char start[3] = {};
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  const std::size_t got = std::fread(start, 1, sizeof start, file);
-  std::fclose(file);
-  return got == sizeof start && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF;
 }
 
 // Whether `warning`, met reading a JPEG's header, is about an XMP metadata packet alone: the XML
@@ -98,11 +87,11 @@ bool IsXmpPacketWarning(const Magick::Warning& warning) {
 
 // Reads the header as the whole read would; false on any error, and on any warning but one about
 // an XMP packet.
-bool PingLikeTheWholeRead(Magick::Image& image, const std::string& path) {
-  image.subImage(0);
+bool PingLikeTheWholeRead(Magick::Image& image, const SourceFile& source) {
+  image.subImage(source.picture_frame());
   image.subRange(1);
   try {
-    image.ping(path);
+    image.ping(source.LibraryName());
   } catch (const Magick::Warning& warning) {
     return IsXmpPacketWarning(warning);
   } catch (const Magick::Exception&) {
@@ -111,25 +100,59 @@ bool PingLikeTheWholeRead(Magick::Image& image, const std::string& path) {
   return true;
 }
 
+// What turning the picture upright changes in the image besides its pixels: it is then marked
+// upright. (Its page and resolution, which a turn also swaps, are set by the recipe.)
+void MarkUpright(Magick::Image& image) {
+  image.modifyImage();
+  image.image()->orientation = MagickCore::TopLeftOrientation;
+}
+
+// The upright picture's rows scaled: straight from the decoder for a picture stored upright;
+// for one stored turned, from the whole picture decoded first, so that the scaling meets the
+// upright picture's rows exactly as the library's scaling of its upright picture does.
+ScaledPixels DecodeAndScale(JpegRowDecoder& decoder, int orientation, const AreaScaler& scaler) {
+  if (!IsTurningOrientation(orientation)) {
+    ScaledPixels pixels = scaler.Scale(decoder);
+    decoder.Finish();
+    return pixels;
+  }
+  const std::size_t row_bytes = decoder.width() * static_cast<std::size_t>(decoder.channels());
+  // Every byte is decoded into; none needs clearing first.
+  std::unique_ptr<std::uint8_t[]> stored(new std::uint8_t[row_bytes * decoder.height()]);
+  for (std::size_t y = 0; y < decoder.height(); ++y) decoder.ReadRow(stored.get() + y * row_bytes);
+  decoder.Finish();
+  TurnedRows upright(std::move(stored), decoder.width(), decoder.height(), decoder.channels(),
+                     orientation);
+  return scaler.Scale(upright);
+}
+
 }  // namespace
 
-std::optional<ScaledPixels> ReadStreamedJpeg(Magick::Image& image, const std::string& path,
+std::optional<ScaledPixels> ReadStreamedJpeg(Magick::Image& image, const SourceFile& source,
                                              const Magick::Geometry& scale) {
-  if (StartsLikeJpeg(path) && PingLikeTheWholeRead(image, path)) {
-    const TargetSize target = ScaledSize(image, scale);
-    if (HeaderAllowsStreaming(image, path, target)) {
+  if (source.format() == "JPEG" && PingLikeTheWholeRead(image, source)) {
+    const int orientation = image.constImage()->orientation;
+    const bool sideways = IsSidewaysOrientation(orientation);
+    const TargetSize upright = sideways ? TargetSize{image.rows(), image.columns()}
+                                        : TargetSize{image.columns(), image.rows()};
+    const TargetSize target = ScaledSize(upright, scale);
+    if (HeaderAllowsStreaming(image, upright, target)) {
       const bool gray = image.constImage()->colorspace == MagickCore::GRAYColorspace;
-      // The decoder's and the scaling's rows, and the scaled samples.
-      ReadyHeapMemory(image.columns() * kDecodingBytesPerColumn +
-                      target.width * target.height * (gray ? 1 : 3) * sizeof(std::uint16_t));
+      const int channels = gray ? 1 : 3;
+      // The decoder's and the scaling's rows (or the whole stored picture to turn), and the
+      // scaled samples.
+      ReadyHeapMemory((IsTurningOrientation(orientation) ? image.rows() * channels : 0) *
+                          image.columns() +
+                      image.columns() * kDecodingBytesPerColumn +
+                      target.width * target.height * channels * sizeof(std::uint16_t));
       const std::optional<AreaScaler> scaler = AreaScaler::Make(
-          image.columns(), image.rows(), gray ? 1 : 3, target.width, target.height);
+          upright.width, upright.height, channels, target.width, target.height);
       try {
-        JpegRowDecoder decoder(path);
+        JpegRowDecoder decoder(source.descriptor());
         if (scaler && decoder.width() == image.columns() && decoder.height() == image.rows() &&
-            decoder.channels() == (gray ? 1 : 3)) {
-          ScaledPixels pixels = scaler->Scale(decoder);
-          decoder.Finish();
+            decoder.channels() == channels) {
+          ScaledPixels pixels = DecodeAndScale(decoder, orientation, *scaler);
+          if (IsTurningOrientation(orientation)) MarkUpright(image);
           return pixels;
         }
       } catch (const JpegNotClean&) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "convert/area_scaler.h"
+#include "convert/source_file.h"
 
 namespace vellumark {
 
@@ -23,13 +24,15 @@ enum class SourceReading {
   kWhole,               // every source loaded whole by the image library, then scaled
 };
 
-// Reads the JPEG at `path` the streamed way when that gives exactly what reading it whole and
-// scaling it with `scale` would give. Then `image` holds everything the library reads from the
-// file except the pixels (size, resolution, colour space, profiles, comments, properties), and
-// the result holds the pixels scaled as the library's scaling would scale them.
+// Reads a JPEG source the streamed way when that gives exactly what reading it whole, turning
+// it upright and scaling it with `scale` would give. Then `image` holds everything the library
+// reads from the file except the pixels (size, resolution, colour space, profiles, comments,
+// properties), upright, and the result holds the pixels scaled as the library's scaling would
+// scale them. A picture stored turned is decoded whole (in 8-bit samples, a fraction of what the
+// library holds) and scaled upright.
 // Otherwise (not a JPEG, CMYK, 12-bit, damaged, too large for the library's limits, already the
 // scaled size, ...) returns nullopt and leaves `image` empty; nothing of the attempt remains.
-std::optional<ScaledPixels> ReadStreamedJpeg(Magick::Image& image, const std::string& path,
+std::optional<ScaledPixels> ReadStreamedJpeg(Magick::Image& image, const SourceFile& source,
                                              const Magick::Geometry& scale);
 
 // The recipe's scaling step for a streamed source: the image takes the scaled size and pixels,

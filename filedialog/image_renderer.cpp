@@ -1,8 +1,9 @@
 #include "filedialog/image_renderer.h"
 
 #include "convert/magick_setup.h"
+#include "convert/source_file.h"
+#include "convert/svg_drawing.h"
 #include "filedialog/fit_and_centre.h"
-#include "filedialog/open_test.h"
 #include "filedialog/preview_bitmap.h"
 #include "filedialog/preview_picture.h"
 
@@ -47,13 +48,17 @@ int DrawImageFile(const char* path, HDC dc, const RECT* box) {
     return 0;
   }
   if (path == nullptr || *path == '\0') return 0;
-  if (!CanOpenForReading(path)) return 0;
   try {
     EnsureMagickInitialised();
-    const PreviewPicture picture = ReadPreviewPicture(path, target);
+    const SourceFile source = SourceFile::Open(path);
+    if (source.problem() != SourceProblem::kNone) return 0;
+    if (source.kind() != SourceKind::kPicture && source.kind() != SourceKind::kDrawing) return 0;
+    const PreviewPicture picture = ReadPreviewPicture(source, target);
     if (!picture.image.isValid()) return 0;
     return DrawPictureFitted(picture, dc, target) ? 1 : 0;
   } catch (const Magick::Exception&) {
+    return 0;
+  } catch (const SvgError&) {
     return 0;
   }
 }

@@ -1,7 +1,8 @@
 #include "filedialog/preview_picture.h"
 
-#include <cstdio>
+#include <algorithm>
 
+#include "convert/source_picture.h"
 #include "filedialog/fit_and_centre.h"
 
 namespace vellumark {
@@ -9,42 +10,6 @@ namespace {
 
 bool IsReduced(const PreviewPicture& picture) {
   return picture.image.columns() != picture.columns || picture.image.rows() != picture.rows;
-}
-
-// Whether the file begins with the JPEG signature. Looking at the header of every other file
-// would cost up to a millisecond for nothing.
-bool StartsLikeJpeg(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  unsigned char start[3] = {};
-  const bool jpeg = std::fread(start, 1, 3, file) == 3 && start[0] == 0xFF && start[1] == 0xD8 &&
-                    start[2] == 0xFF;
-  std::fclose(file);
-  return jpeg;
-}
-
-// The "jpeg:size" value for reading `path` into `box`, or empty for a full decode. libjpeg
-// scales by eighths and never below the size asked for; asked for less than half the picture it
-// reduces, and asked for more than the picture it would enlarge in its own way, which must stay
-// the library's resize. Only the header is read here.
-std::string DecodeSizeHint(const std::string& path, const RECT& box) {
-  if (!StartsLikeJpeg(path)) return {};
-  Magick::Image header;
-  header.quiet(true);
-  try {
-    header.ping(path);
-  } catch (const Magick::Exception&) {
-    return {};  // The full read decides what this file is.
-  }
-  if (header.magick() != "JPEG") return {};
-  const RECT fitted = FitAndCentre(box, header.columns(), header.rows());
-  const LONG width = fitted.right - fitted.left;
-  const LONG height = fitted.bottom - fitted.top;
-  if (width < 1 || height < 1) return {};
-  const std::size_t w = static_cast<std::size_t>(width);
-  const std::size_t h = static_cast<std::size_t>(height);
-  if (header.columns() < 2 * w || header.rows() < 2 * h) return {};
-  return std::to_string(w) + "x" + std::to_string(h);
 }
 
 // The size the library's resize gives a picture of columns × rows for `geometry`: the resize
@@ -67,19 +32,17 @@ PreviewPicture WholePicture(const Magick::Image& image) {
   return PreviewPicture{image, image.columns(), image.rows()};
 }
 
-PreviewPicture ReadPreviewPicture(const std::string& path, const RECT& box) {
-  const std::string hint = DecodeSizeHint(path, box);
+PreviewPicture ReadPreviewPicture(const SourceFile& source, const RECT& box) {
   Magick::Image image;
-  if (!hint.empty()) image.defineValue("jpeg", "size", hint);
-  image.quiet(true);
-  image.read(path);
-  image.quiet(false);
-
+  const SourceRead read = ReadSourcePicture(image, source, [&box](PictureSize upright) {
+    const RECT fitted = FitAndCentre(box, upright.width, upright.height);
+    return PictureSize{static_cast<std::size_t>(std::max<LONG>(0, fitted.right - fitted.left)),
+                       static_cast<std::size_t>(std::max<LONG>(0, fitted.bottom - fitted.top))};
+  });
   PreviewPicture picture = WholePicture(image);
-  // The JPEG reader records the picture's own size before it scales the decode.
-  if (!hint.empty() && image.baseColumns() != 0 && image.baseRows() != 0) {
-    picture.columns = image.baseColumns();
-    picture.rows = image.baseRows();
+  if (read.picture.width != 0 && read.picture.height != 0) {
+    picture.columns = read.picture.width;
+    picture.rows = read.picture.height;
   }
   return picture;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "convert/source_file.h"
 #include "platform/types.h"
 
 namespace vellumark {
@@ -23,11 +24,12 @@ struct PreviewPicture {
 // An image taken as it is: its size is the picture's size.
 PreviewPicture WholePicture(const Magick::Image& image);
 
-// Reads `path` as the image constructor does: warnings while reading are dropped and the image
-// is used (it may then be empty); errors are thrown as Magick::Error. A JPEG at least twice the
-// size of its fitted rectangle in `box` is decoded at a reduced scale that libjpeg keeps at or
-// above that rectangle, which saves most of the decoding of a large photo.
-PreviewPicture ReadPreviewPicture(const std::string& path, const RECT& box);
+// Reads the source's picture, upright, as every reader of pictures here does (source_picture.h):
+// warnings while reading are dropped and the image is used (it may then be empty); errors are
+// thrown as Magick::Error, an SVG that cannot be drawn as SvgError. A drawing is drawn at its
+// fitted size in `box`; a JPEG at least twice that size is decoded at a reduced scale that
+// libjpeg keeps at or above it, which saves most of the decoding of a large photo.
+PreviewPicture ReadPreviewPicture(const SourceFile& source, const RECT& box);
 
 // A copy of the picture (sharing its pixels until the resize) resized with the library's
 // filtered resize to the largest size of the picture's aspect ratio within the box's width ×

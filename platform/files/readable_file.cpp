@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 namespace platform::files {
 
@@ -33,7 +34,24 @@ FileKind KindOfFile(const char* path) {
   return S_ISREG(status.st_mode) ? FileKind::kRegular : FileKind::kOther;
 }
 
-FileCheck CheckReadableFile(const char* path) {
+OpenedFile::~OpenedFile() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+OpenedFile::OpenedFile(OpenedFile&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)), size_(other.size_) {}
+
+OpenedFile& OpenedFile::operator=(OpenedFile&& other) noexcept {
+  if (this != &other) {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = std::exchange(other.descriptor_, -1);
+    size_ = other.size_;
+  }
+  return *this;
+}
+
+FileCheck OpenReadableFile(const char* path, OpenedFile& file) {
+  file = OpenedFile();
   if (path == nullptr || *path == '\0') return Failure(FileProblem::kMissing, ENOENT);
   struct stat status {};
   if (::stat(path, &status) != 0) return FromError(errno);
@@ -50,8 +68,17 @@ FileCheck CheckReadableFile(const char* path) {
   } else {
     check = FromKind(status);
   }
-  ::close(fd);
+  if (!check.ok()) {
+    ::close(fd);
+    return check;
+  }
+  file = OpenedFile(fd, static_cast<std::uint64_t>(status.st_size));
   return check;
+}
+
+FileCheck CheckReadableFile(const char* path) {
+  OpenedFile file;
+  return OpenReadableFile(path, file);
 }
 
 std::string DescribeFileProblem(const FileCheck& check) {

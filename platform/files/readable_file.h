@@ -2,6 +2,7 @@
 // every picture source passes before it is read. No window system.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform::files {
@@ -26,10 +27,35 @@ struct FileCheck {
 enum class FileKind { kMissing, kRegular, kFolder, kOther };
 FileKind KindOfFile(const char* path);
 
+// A regular file open for reading; the descriptor is closed with the object. Whoever holds it
+// reads the very file that passed the test, whatever happens to its name meanwhile.
+class OpenedFile {
+ public:
+  OpenedFile() = default;
+  OpenedFile(int descriptor, std::uint64_t size) : descriptor_(descriptor), size_(size) {}
+  ~OpenedFile();
+  OpenedFile(OpenedFile&& other) noexcept;
+  OpenedFile& operator=(OpenedFile&& other) noexcept;
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+
+  bool is_open() const { return descriptor_ >= 0; }
+  int descriptor() const { return descriptor_; }
+  std::uint64_t size() const { return size_; }  // in bytes, when it was opened
+
+ private:
+  int descriptor_ = -1;
+  std::uint64_t size_ = 0;
+};
+
 // Looks at what `path` names (following symbolic links) before anything opens it: a FIFO, a
 // socket or a device is refused at once, since opening or reading one can wait forever or never
-// end. A regular file is then opened for reading and closed again at once; the open cannot block
-// even if the file was swapped for a FIFO in between, and what it opened is checked again.
+// end. A regular file is then opened for reading; the open cannot block even if the file was
+// swapped for a FIFO in between, and what it opened is checked again. `file` is left open only
+// when the check passes.
+FileCheck OpenReadableFile(const char* path, OpenedFile& file);
+
+// The same test, the file closed again at once.
 FileCheck CheckReadableFile(const char* path);
 
 // The reason as a person reads it: "does not exist", "is a folder", "not a regular file", or

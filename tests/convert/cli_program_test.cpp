@@ -46,7 +46,7 @@ TEST(CliProgram, BatchWithBadFilesConvertsTheRestAndExitsWithOne) {
                          other + ".EPS2: 595 x 842 pixels, bounding box 0 0 504 713 points\n");
   EXPECT_TRUE(Contains(run.err, "vellumark-convert: " + folder / "missing.png" + ": does not exist\n"));
   EXPECT_TRUE(Contains(run.err, "vellumark-convert: " + folder / "notes.png" +
-                                    ": damaged or unreadable picture: improper image header\n"));
+                                    ": not a picture ImageMagick can read: a text file\n"));
   EXPECT_TRUE(Contains(run.err, "vellumark-convert: " + folder / "album.png" + ": is a folder\n"));
   EXPECT_FALSE(Contains(run.err, " of 5")) << "no progress line when not on a terminal";
   EXPECT_TRUE(FileExists(good + ".EPS2"));
@@ -179,6 +179,38 @@ TEST(CliProgram, ResultLinesSayWhatWasLeftOut) {
                                " (damaged picture, converted as far as it could be read:"
                                " Premature end of JPEG file)\n");
   EXPECT_EQ(run.err, "");
+}
+
+// Names the image library would take for instructions (a list of files to read, a frame or a
+// crop, a format or a picture it makes up) are only names: each is read as the file it names,
+// also when the file the instruction would point at exists beside it.
+TEST(CliProgram, NamesTheLibraryGivesAMeaningAreReadAsTheFilesTheyName) {
+  testing::TestFolder folder;
+  const testing::Rgb blue{0, 0, 255};
+  // What the instructions would read instead: a red picture and a list naming it.
+  testing::SolidPicture(40, 30, {255, 0, 0}).write(folder / "red.png");
+  WriteWholeFile(folder / "list.png", "red.png\n");
+  std::vector<Magick::Image> frames(3, testing::SolidPicture(40, 30, {255, 0, 0}));
+  Magick::writeImages(frames.begin(), frames.end(), folder / "frames.gif");
+  const std::vector<std::string> names = {
+      "@list.png", "frames.gif[2]", "red.png[10x10+0+0]", "xc:white.png", "label:hi.png",
+      "png:red.png", "gradient:", "x[0].png", "-weird.png"};
+  const std::string blue_png = testing::EncodedBytes(testing::SolidPicture(80, 60, blue), "PNG");
+  std::vector<std::string> argv{kProgram, "--color", "--"};
+  for (const std::string& name : names) {
+    WriteWholeFile(folder / name, blue_png);
+    argv.push_back(name);
+  }
+
+  const ProgramResult run = RunProgram(argv, folder.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const std::string& name : names) {
+    EXPECT_NE(run.out.find(name + ".EPS2: 595 x 446 pixels"), std::string::npos) << name << "\n"
+                                                                                << run.out;
+    const Magick::Image seen = testing::RenderEps(folder / (name + ".EPS2"), 20);
+    const testing::Rgb centre = testing::PixelAt(seen, seen.columns() / 2, seen.rows() / 2);
+    EXPECT_TRUE(centre.blue > 200 && centre.red < 60) << name << " drew another picture";
+  }
 }
 
 TEST(CliProgram, HelpVersionAndUsageErrors) {

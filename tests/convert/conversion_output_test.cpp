@@ -11,6 +11,7 @@
 #include "convert/convert_to_eps2.h"
 #include "convert/eps_header.h"
 #include "tests/convert/eps_file.h"
+#include "tests/convert/jpeg_kinds.h"
 #include "tests/convert/run_program.h"
 #include "tests/convert/test_folder.h"
 #include "tests/convert/test_pictures.h"
@@ -33,12 +34,12 @@ std::string ConvertOrFail(const std::string& source, ColourMode mode) {
   return report.output_path;
 }
 
-// ImageMagick's command line running the same recipe; it gives the same file, title and date
-// aside. (The command's -page would also move the picture, so it is left out there.) A source
-// with its resolution per centimetre is placed per inch, as ours is.
+// ImageMagick's command line running the same recipe, the picture turned upright first; it gives
+// the same file, title and date aside. (The command's -page would also move the picture, so it
+// is left out there.) A source with its resolution per centimetre is placed per inch, as ours is.
 std::string ConvertWithImageMagick(const std::string& source, ColourMode mode,
                                    const std::string& output) {
-  std::vector<std::string> argv{"convert", source};
+  std::vector<std::string> argv{"convert", source, "-auto-orient"};
   if (Magick::Image(source).resolutionUnits() == Magick::PixelsPerCentimeterResolution) {
     argv.insert(argv.end(), {"-units", "PixelsPerInch"});
   }
@@ -63,7 +64,13 @@ TEST_P(RecipeMatchesImageMagick, ByteForByteApartFromTitleAndDate) {
     picture.resolutionUnits(Magick::PixelsPerCentimeterResolution);
     picture.density(Magick::Geometry("40x40"));
   }
-  picture.write(source);
+  if (std::string(file).find("turned") != std::string::npos) {
+    // A camera's portrait photo: stored on its side, tagged to be turned a quarter clockwise.
+    testing::WriteWholeFile(source,
+                            testing::WithExifOrientation(testing::EncodedBytes(picture, "JPEG"), 6));
+  } else {
+    picture.write(source);
+  }
 
   const std::string ours = ReadWholeFile(ConvertOrFail(source, mode));
   const std::string theirs = ConvertWithImageMagick(source, mode, folder / "reference.eps");
@@ -73,7 +80,7 @@ TEST_P(RecipeMatchesImageMagick, ByteForByteApartFromTitleAndDate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, RecipeMatchesImageMagick,
-    ::testing::Combine(::testing::Values("picture.png", "picture.jpg", "percm.png"),
+    ::testing::Combine(::testing::Values("picture.png", "picture.jpg", "percm.png", "turned.jpg"),
                        ::testing::Values(ColourMode::kGray, ColourMode::kColour)),
     [](const auto& info) {
       std::string name = std::get<0>(info.param);
@@ -115,6 +122,70 @@ TEST(ConversionOutput, GrayRendersGrayAndColourRendersCloseToTheSource) {
   Magick::Image expected_gray = expected;
   expected_gray.type(Magick::GrayscaleType);
   EXPECT_GE(testing::Psnr(gray, expected_gray), 30.0);
+}
+
+// Print pictures (CMYK) come out in the colours an image viewer shows them in: through their
+// own colour profile when they carry one, else by the usual rule; gray is the gray of those
+// colours.
+TEST(ConversionOutput, PrintColoursRenderAsAViewerShowsThem) {
+  const std::string profiles = "/usr/share/color/icc/ghostscript/";
+  if (!FileExists(profiles + "default_cmyk.icc") || !FileExists(profiles + "srgb.icc")) {
+    GTEST_SKIP() << "Ghostscript's colour profiles are not installed";
+  }
+  const std::string cmyk_bytes = testing::ReadWholeFile(profiles + "default_cmyk.icc");
+  const Magick::Blob cmyk_profile(cmyk_bytes.data(), cmyk_bytes.size());
+  const std::string srgb_bytes = testing::ReadWholeFile(profiles + "srgb.icc");
+  const Magick::Blob srgb_profile(srgb_bytes.data(), srgb_bytes.size());
+  for (const bool with_profile : {true, false}) {
+    SCOPED_TRACE(with_profile ? "with a profile" : "without a profile");
+    testing::TestFolder folder;
+    const std::string source = folder / "print.jpg";
+    Magick::Image print = ColourfulPicture(400, 300);
+    if (with_profile) {
+      print.profile("ICC", srgb_profile);
+      print.profile("ICC", cmyk_profile);
+    } else {
+      print.colorSpace(Magick::CMYKColorspace);
+    }
+    print.quality(95);
+    print.write(source);
+    ASSERT_EQ(Magick::Image(source).colorSpace(), Magick::CMYKColorspace);
+
+    // What a colour-managed viewer shows: the file's colours through its profile into sRGB.
+    Magick::Image shown(source);
+    if (with_profile) {
+      shown.profile("ICC", srgb_profile);
+    } else {
+      shown.colorSpace(Magick::sRGBColorspace);
+    }
+    shown.resize(Magick::Geometry("595x446!"));
+    const Magick::Image colour = RenderEps(ConvertOrFail(source, ColourMode::kColour), kPixelDpi);
+    EXPECT_GE(testing::Psnr(colour, shown), 30.0);
+
+    Magick::Image shown_gray = shown;
+    shown_gray.type(Magick::GrayscaleType);
+    const Magick::Image gray = RenderEps(ConvertOrFail(source, ColourMode::kGray), kPixelDpi);
+    EXPECT_GE(testing::Psnr(gray, shown_gray), 30.0);
+  }
+}
+
+// An icon file holds one picture at several sizes; the largest is the picture, and its sizes
+// are no pages.
+TEST(ConversionOutput, IconsGiveTheirLargestPicture) {
+  testing::TestFolder folder;
+  const std::string source = folder / "app.ico";
+  std::vector<Magick::Image> sizes = {testing::SolidPicture(16, 16, {255, 0, 0}),
+                                      testing::SolidPicture(48, 48, {0, 0, 255}),
+                                      testing::SolidPicture(32, 32, {0, 255, 0})};
+  Magick::writeImages(sizes.begin(), sizes.end(), source);
+
+  const ConversionReport report = ConvertToEps2Detailed(source, ColourMode::kColour);
+  ASSERT_TRUE(report.written()) << ExplainFailure(report);
+  EXPECT_EQ(ExplainResult(report), "");
+  const Magick::Image seen = RenderEps(report.output_path, 20);
+  const Rgb centre = testing::PixelAt(seen, seen.columns() / 2, seen.rows() / 2);
+  EXPECT_TRUE(centre.blue > 200 && centre.red < 60 && centre.green < 60)
+      << int{centre.red} << "," << int{centre.green} << "," << int{centre.blue};
 }
 
 TEST(ConversionOutput, TransparentPartsRenderWhite) {

@@ -47,7 +47,7 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A little-endian Exif block: orientation 6 (turned), 300 x 300 pixels per inch.
+// A little-endian Exif block: the orientation, 300 x 300 pixels per inch.
 // The APP1 block of an XMP packet: the XMP namespace, then the packet.
 std::string XmpBlock(JpegXmp xmp) {
   // Nested descriptions with a slash in an attribute's value: valid XML, on which the library's
@@ -63,7 +63,7 @@ std::string XmpBlock(JpegXmp xmp) {
          (xmp == JpegXmp::kMisread ? kMisread : kRejected);
 }
 
-std::string ExifBlock() {
+std::string ExifBlock(int orientation) {
   std::string tiff = std::string("II*\0", 4) + std::string("\x08\0\0\0", 4);
   auto u16 = [&](unsigned v) { tiff += static_cast<char>(v & 0xFF); tiff += static_cast<char>(v >> 8); };
   auto u32 = [&](unsigned v) {
@@ -72,7 +72,7 @@ std::string ExifBlock() {
   const unsigned entries = 4;
   const unsigned values = 8 + 2 + entries * 12 + 4;  // where the two rationals go
   u16(entries);
-  u16(0x0112); u16(3); u32(1); u16(6); u16(0);          // orientation
+  u16(0x0112); u16(3); u32(1); u16(orientation); u16(0);  // orientation
   u16(0x011A); u16(5); u32(1); u32(values);             // x resolution
   u16(0x011B); u16(5); u32(1); u32(values + 8);         // y resolution
   u16(0x0128); u16(3); u32(1); u16(2); u16(0);          // unit: inch
@@ -143,8 +143,8 @@ std::string Encode(const JpegKind& kind) {
     jpeg_write_marker(&info, JPEG_COM, reinterpret_cast<const JOCTET*>(text.data()),
                       static_cast<unsigned>(text.size()));
   }
-  if (kind.exif) {
-    const std::string exif = ExifBlock();
+  if (kind.orientation != 0) {
+    const std::string exif = ExifBlock(kind.orientation);
     jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.data()),
                       static_cast<unsigned>(exif.size()));
   }
@@ -215,6 +215,13 @@ void Damage(std::string& bytes, JpegDamage damage) {
 
 }  // namespace
 
+std::string WithExifOrientation(const std::string& jpeg, int orientation) {
+  const std::string block = ExifBlock(orientation);
+  const std::size_t length = block.size() + 2;
+  return jpeg.substr(0, 2) + "\xFF\xE1" + static_cast<char>(length >> 8) +
+         static_cast<char>(length & 0xFF) + block + jpeg.substr(2);
+}
+
 void WriteJpeg(const std::string& path, const JpegKind& kind) {
   std::string bytes = Encode(kind);
   Damage(bytes, kind.damage);
@@ -263,10 +270,19 @@ std::vector<JpegKind> EveryJpegKind() {
   add("already_595_wide", [](JpegKind& k) { k.width = 595; k.height = 420; });
   add("metadata", [](JpegKind& k) {
     k.comment = true;
-    k.exif = true;
+    k.orientation = 6;
     k.icc = true;
     k.adobe = true;
   });
+  // Every way a camera can store the picture turned; a size whose scaling is not symmetric, so
+  // that scaling before turning would show.
+  for (int orientation = 2; orientation <= 8; ++orientation) {
+    add("orientation_" + std::to_string(orientation), [orientation](JpegKind& k) {
+      k.width = 803;
+      k.height = 611;
+      k.orientation = orientation;
+    });
+  }
   add("xmp_the_library_drops", [](JpegKind& k) { k.xmp = JpegXmp::kRejected; });
   add("xmp_the_library_misreads", [](JpegKind& k) { k.xmp = JpegXmp::kMisread; });
   add("density_per_inch", [](JpegKind& k) { k.density_unit = 1; });
@@ -339,7 +355,7 @@ std::vector<JpegKind> RandomJpegKinds(std::size_t count, std::uint32_t seed,
       }
     }
     kind.comment = chance(30);
-    kind.exif = chance(30);
+    kind.orientation = chance(30) ? pick(1, 8) : 0;
     kind.icc = chance(20);
     kind.adobe = chance(20);
     kind.density_unit = kDensityUnits[pick(0, 2)];

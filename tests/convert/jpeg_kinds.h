@@ -42,7 +42,8 @@ struct JpegKind {
   int restart_rows = 0;       // a restart marker every this many MCU rows
   int restart_interval = 0;   // or every this many MCUs
   bool comment = false;       // a COM marker
-  bool exif = false;          // an APP1 Exif block with orientation and resolution
+  int orientation = 0;        // an APP1 Exif block with this orientation (1 to 8) and a
+                              // resolution; 0 for none
   bool icc = false;           // an APP2 colour profile
   bool adobe = false;         // an APP14 Adobe marker
   JpegXmp xmp = JpegXmp::kNone;  // an APP1 XMP packet
@@ -54,6 +55,10 @@ struct JpegKind {
 // Writes `kind` to `path`. The picture is photo-like: smooth shading, edges, fine texture and
 // noise, different for each seed.
 void WriteJpeg(const std::string& path, const JpegKind& kind);
+
+// A JPEG file's bytes with an APP1 Exif block carrying `orientation` put right after the
+// start-of-image marker.
+std::string WithExifOrientation(const std::string& jpeg, int orientation);
 
 // A table that covers each property above on its own, at sizes small enough for the suite.
 std::vector<JpegKind> EveryJpegKind();

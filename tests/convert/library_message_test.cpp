@@ -26,6 +26,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "Premature end of JPEG file"},
         MessageCase{"Can not read TIFF directory count. `TIFFFetchDirectory' @ error/tiff.c/TIFFErrors/603",
                     "Can not read TIFF directory count"},
+        // Sources are read through their descriptors; a message that names one drops the name.
+        MessageCase{"improper image header `/proc/self/fd/7' @ error/png.c/ReadPNGImage/4115",
+                    "improper image header"},
+        MessageCase{"/proc/self/fd/12: Read error on strip 3; got 100 bytes, expected 200. "
+                    "`TIFFFillStrip' @ error/tiff.c/TIFFErrors/603",
+                    "Read error on strip 3; got 100 bytes, expected 200"},
+        MessageCase{"Not a TIFF file, bad version number 0 (0x0) `/proc/self/fd/3' "
+                    "@ error/tiff.c/TIFFErrors/603",
+                    "Not a TIFF file, bad version number 0 (0x0)"},
         MessageCase{"LZW decoding error `LZWDecode' @ error/tiff.c/TIFFErrors/603", "LZW decoding error"},
         MessageCase{"Deprecated and troublesome old-style JPEG compression mode, please convert to "
                     "new-style JPEG compression and notify vendor of writing software. "

@@ -42,7 +42,7 @@ std::string Describe(const ConversionReport& report) {
 bool TakesStreamedRead(const std::string& path) {
   EnsureMagickInitialised();
   Magick::Image image;
-  return ReadStreamedJpeg(image, path, Eps2ScaleGeometry()).has_value();
+  return ReadStreamedJpeg(image, SourceFile::Open(path), Eps2ScaleGeometry()).has_value();
 }
 
 std::string CompareReadings(const std::string& path, ColourMode mode) {

@@ -44,7 +44,7 @@ TEST_P(StreamedJpeg, GivesTheWholeReadsEps) {
   if (kind.xmp != testing::JpegXmp::kNone) {
     // The packet must draw the library's warning, or the kind shows nothing.
     Magick::Image whole;
-    EXPECT_NE(ReadSourcePicture(whole, source).warning, "");
+    EXPECT_NE(ReadSourcePicture(whole, SourceFile::Open(source)).warning, "");
   }
   // Gray comes from the same scaled picture; a few kinds check it too.
   static const std::set<std::string> kGrayChecked{"baseline_420", "gray", "metadata", "enlarged",

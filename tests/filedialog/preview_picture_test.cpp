@@ -7,6 +7,8 @@
 #include "convert/magick_setup.h"
 #include "filedialog/fit_and_centre.h"
 #include "test_pictures.h"
+#include "tests/convert/jpeg_kinds.h"
+#include "tests/convert/test_folder.h"
 
 namespace vellumark {
 namespace {
@@ -47,7 +49,7 @@ TEST_F(PreviewPictureTest, ReducedJpegDecodeDrawsAtTheWholePicturesSize) {
   for (const SizeCase& c : cases) {
     const std::string path = folder_.File("photo.jpg");
     testing::WritePicture(path, c.columns, c.rows, "gradient:red-blue");
-    const PreviewPicture picture = ReadPreviewPicture(path, c.box);
+    const PreviewPicture picture = ReadPreviewPicture(SourceFile::Open(path), c.box);
     const std::string what = std::to_string(c.columns) + "x" + std::to_string(c.rows);
     EXPECT_EQ(picture.columns, c.columns) << what;
     EXPECT_EQ(picture.rows, c.rows) << what;
@@ -82,7 +84,7 @@ TEST_F(PreviewPictureTest, PicturesNotTwiceTheBoxAreDecodedWhole) {
   for (const WholeCase& c : cases) {
     const std::string path = folder_.File(c.name);
     testing::WritePicture(path, c.columns, c.rows, "gradient:red-blue");
-    const PreviewPicture picture = ReadPreviewPicture(path, box);
+    const PreviewPicture picture = ReadPreviewPicture(SourceFile::Open(path), box);
     EXPECT_EQ(picture.image.columns(), c.columns) << c.name;
     EXPECT_EQ(picture.image.rows(), c.rows) << c.name;
     EXPECT_EQ(picture.columns, c.columns) << c.name;
@@ -90,10 +92,31 @@ TEST_F(PreviewPictureTest, PicturesNotTwiceTheBoxAreDecodedWhole) {
   }
 }
 
+// A phone's portrait photo, stored on its side with the tag that turns it: the preview stands
+// upright, and its reduced decode is asked for in the stored picture's proportions.
+TEST_F(PreviewPictureTest, TurnedPhotoIsShownUpright) {
+  const std::string path = folder_.File("portrait.jpg");
+  testing::WriteQuadrants(path, 2000, 1500);
+  testing::WriteWholeFile(path, testing::WithExifOrientation(testing::ReadWholeFile(path), 6));
+  const RECT box{0, 0, 276, 276};
+
+  const PreviewPicture picture = ReadPreviewPicture(SourceFile::Open(path), box);
+  EXPECT_EQ(picture.columns, 1500u);
+  EXPECT_EQ(picture.rows, 2000u);
+  EXPECT_LT(picture.image.columns(), 1500u) << "was not decoded reduced";
+  EXPECT_LT(picture.image.columns(), picture.image.rows()) << "is not upright";
+  const Magick::Image shown = ResizedCopy(picture, FitAndCentre(box, 1500, 2000));
+  // Turned a quarter clockwise, the stored top-left corner is at the top right.
+  const Magick::Color top_right = shown.pixelColor(shown.columns() - 3, 2);
+  const Magick::Color top_left = shown.pixelColor(2, 2);
+  EXPECT_GT(top_right.redQuantum(), 50000) << "the stored top-left corner";
+  EXPECT_GT(top_left.greenQuantum(), 50000) << "the stored bottom-left corner";
+}
+
 TEST_F(PreviewPictureTest, ContentsThatAreNoPictureThrowAnError) {
   const std::string path = folder_.File("fake.jpg");
   testing::WriteText(path, "this is not a picture\n");
-  EXPECT_THROW(ReadPreviewPicture(path, RECT{0, 0, 276, 276}), Magick::Error);
+  EXPECT_THROW(ReadPreviewPicture(SourceFile::Open(path), RECT{0, 0, 276, 276}), Magick::Error);
 }
 
 }  // namespace
