@@ -1,6 +1,8 @@
 // A real V4L2 video node, reached through libv4l2 with its format conversion switched off: the
-// driver gets the device's own pixel formats (and converts them itself), while libv4l2 still
-// emulates read() for the many webcams that only stream. The descriptor is non-blocking, so
+// driver gets the device's own pixel formats and converts them itself. Frames come through
+// memory-mapped streaming buffers (v4l2_stream.cpp), as nearly every webcam offers no read():
+// without conversion libv4l2 hands read() to the device as it is. read() is used only for a
+// node that cannot stream. The descriptor is non-blocking and every wait has a deadline, so
 // that a camera that stops sending cannot hang the thread that asks for a frame.
 #include <fcntl.h>
 #include <libv4l2.h>
@@ -15,6 +17,7 @@
 #include <cstring>
 
 #include "platform/capture/v4l2_driver.h"
+#include "platform/capture/v4l2_stream.h"
 #include "platform/capture/video_device.h"
 
 namespace platform::capture {
@@ -60,10 +63,16 @@ class LibV4l2Device : public VideoDevice {
       return error;
     }
     fd_ = fd;
+    v4l2_capability cap{};
+    if (Ioctl(fd_, VIDIOC_QUERYCAP, &cap) == 0) {
+      const __u32 caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
+      streams_ = (caps & V4L2_CAP_STREAMING) != 0;
+    }
     return 0;
   }
 
   void Close() override {
+    stream_.Stop();
     if (fd_ >= 0) v4l2_close(fd_);
     fd_ = -1;
   }
@@ -129,13 +138,26 @@ class LibV4l2Device : public VideoDevice {
     format.fmt.pix.width = static_cast<__u32>(wanted->width);
     format.fmt.pix.height = static_cast<__u32>(wanted->height);
     format.fmt.pix.field = V4L2_FIELD_NONE;
+    // A device takes no new format while it has buffers.
+    stream_.Stop();
     if (const int error = Ioctl(fd_, VIDIOC_S_FMT, &format)) return error;
     Take(format, wanted);
     return 0;
   }
 
   long ReadFrame(BYTE* buffer, std::size_t size, int timeout_ms) override {
-    // Frames that waited in the queue are drained so that the newest one is kept.
+    if (fd_ < 0) return -ENODEV;
+    if (!streams_) return ReadNewest(buffer, size, timeout_ms);
+    if (const int error = stream_.Start(fd_)) return -error;
+    return stream_.TakeNewest(buffer, size, timeout_ms);
+  }
+
+  int NativeDescriptor() const override { return fd_; }
+
+ private:
+  // For a node that cannot stream: frames that waited are read and dropped, so that the newest
+  // one is kept.
+  long ReadNewest(BYTE* buffer, std::size_t size, int timeout_ms) {
     long kept = -ETIMEDOUT;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
@@ -155,9 +177,6 @@ class LibV4l2Device : public VideoDevice {
     }
   }
 
-  int NativeDescriptor() const override { return fd_; }
-
- private:
   static void Take(const v4l2_format& format, PixelFormat* out) {
     out->code = format.fmt.pix.pixelformat;
     out->width = static_cast<int>(format.fmt.pix.width);
@@ -168,6 +187,8 @@ class LibV4l2Device : public VideoDevice {
 
   std::string path_;
   int fd_ = -1;
+  bool streams_ = true;
+  V4l2Stream stream_;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The few calls the V4L2 driver makes on a video device node, in our own terms, so that the
 // driver's logic can be exercised against a scripted device. The real device (libv4l2_device.cpp)
-// goes through libv4l2, which delivers the device's own pixel formats and emulates read() for
-// devices that only stream. Errors are errno numbers.
+// goes through libv4l2 without its conversion, so it delivers the device's own pixel formats,
+// and takes frames from streaming buffers. Errors are errno numbers.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +62,8 @@ class VideoDevice {
   // Asks for a format; the device may adjust it, and `format` then holds what it chose.
   virtual int SetFormat(PixelFormat* format) = 0;
   // Waits at most `timeout_ms` for a frame and reads the newest one waiting; the bytes read,
-  // or -errno (-ETIMEDOUT when none came).
+  // or -errno (-ETIMEDOUT when none came, -ENODEV once the device was unplugged, -EBUSY when
+  // another program streams from it).
   virtual long ReadFrame(BYTE* buffer, std::size_t size, int timeout_ms) = 0;
   // A descriptor through which libv4lconvert may look up the camera's quirks; -1 for none.
   virtual int NativeDescriptor() const { return -1; }
