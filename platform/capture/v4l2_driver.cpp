@@ -2,7 +2,9 @@
 // get, and turns each frame the device sends into DIB bytes. Packed YUV (YUYV, UYVY) passes as
 // it is, top row first, so that it reaches programs as the encoded frames the platform's
 // clipboard path decodes; anything else goes through libv4lconvert to 24-bit blue-green-red and
-// is stored bottom-up with rows padded to 4 bytes. Start at Connect.
+// is stored bottom-up with rows padded to 4 bytes. Sizes that only another format offers (a
+// webcam's largest ones often come only as MJPEG) are taken in that format. An unplugged
+// device is closed and opened again at the next frame asked for. Start at Connect.
 #include "platform/capture/v4l2_driver.h"
 
 #include <libv4l-plugin.h>
@@ -13,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/capture/jpeg_frame.h"
 #include "platform/capture/vfw.h"
 
 namespace platform::capture {
@@ -29,15 +32,17 @@ constexpr std::uint32_t kConvertible[] = {
 constexpr int kConversionTries = 3;
 
 bool IsPackedYuv(std::uint32_t code) { return code == kPixelYuyv || code == kPixelUyvy; }
+bool IsJpeg(std::uint32_t code) { return code == kPixelMjpeg || code == kPixelJpeg; }
 
-std::uint32_t ChooseCode(const std::vector<std::uint32_t>& codes) {
-  for (std::uint32_t wanted : {kPixelYuyv, kPixelUyvy}) {
-    if (std::find(codes.begin(), codes.end(), wanted) != codes.end()) return wanted;
-  }
-  for (std::uint32_t wanted : kConvertible) {
-    if (std::find(codes.begin(), codes.end(), wanted) != codes.end()) return wanted;
-  }
-  return 0;
+// The device's codes that can be delivered, the preferred first.
+std::vector<std::uint32_t> DeliverableCodes(const std::vector<std::uint32_t>& codes) {
+  std::vector<std::uint32_t> usable;
+  const auto take = [&](std::uint32_t wanted) {
+    if (std::find(codes.begin(), codes.end(), wanted) != codes.end()) usable.push_back(wanted);
+  };
+  for (std::uint32_t wanted : {kPixelYuyv, kPixelUyvy}) take(wanted);
+  for (std::uint32_t wanted : kConvertible) take(wanted);
+  return usable;
 }
 
 std::string VersionText(const VideoCapabilities& caps) {
@@ -72,12 +77,14 @@ class V4l2Driver : public CaptureDriver {
     device_ = open_(found_.path);
     if (!device_) return {IDS_CAP_VIDEO_OPEN_ERROR, "Cannot open " + found_.path};
     if (const int error = device_->Open()) return Fail(OpenError(error));
-    code_ = ChooseCode(device_->PixelCodes());
-    if (code_ == 0) {
+    const std::vector<std::uint32_t> codes = DeliverableCodes(device_->PixelCodes());
+    if (codes.empty()) {
       return Fail({IDS_CAP_DRIVER_ERROR,
                    found_.path + " sends no picture format that can be converted"});
     }
+    code_ = preferred_ = codes.front();
     sizes_ = device_->FrameSizes(code_);
+    FindOtherSizes(codes);
     PixelFormat wanted{code_, 640, 480, 0, 0};
     PixelFormat current;
     if (device_->GetFormat(&current) == 0 && current.code == code_ && current.width > 0) {
@@ -89,17 +96,12 @@ class V4l2Driver : public CaptureDriver {
     }
     DriverResult result = Apply(wanted);
     if (!result.ok()) return Fail(result);
-    if (!IsPackedYuv(code_) && !MakeConverter()) {
-      return Fail({IDS_CAP_DRIVER_ERROR, "Cannot set up the picture conversion for " + found_.path});
-    }
     return DriverResult::Success();
   }
 
   void Disconnect() override {
-    if (converter_) v4lconvert_destroy(converter_);
-    converter_ = nullptr;
-    if (device_) device_->Close();
-    device_.reset();
+    CloseDevice();
+    lost_ = false;
   }
 
   FrameFormat Format() override {
@@ -122,16 +124,20 @@ class V4l2Driver : public CaptureDriver {
   }
 
   std::vector<FrameSize> FrameSizes() override {
-    if (!sizes_.empty()) return sizes_;
-    return {FrameSize{format_.width, format_.height}};
+    std::vector<FrameSize> all = sizes_;
+    for (const auto& [size, code] : other_sizes_) all.push_back(size);
+    if (all.empty()) all.push_back(FrameSize{format_.width, format_.height});
+    return all;
   }
 
   DriverResult SetFrameSize(FrameSize size) override {
+    if (const DriverResult back = ComeBackIfLost(); !back.ok()) return back;
     if (!device_) return {IDS_CAP_DRIVER_ERROR, found_.path + " is not connected"};
-    return Apply(PixelFormat{code_, size.width, size.height, 0, 0});
+    return Apply(PixelFormat{CodeFor(size), size.width, size.height, 0, 0});
   }
 
   DriverResult CaptureFrame(std::vector<BYTE>& frame) override {
+    if (const DriverResult back = ComeBackIfLost(); !back.ok()) return back;
     if (!device_) return {IDS_CAP_DRIVER_ERROR, found_.path + " is not connected"};
     DriverResult result;
     for (int attempt = 0; attempt < kConversionTries; ++attempt) {
@@ -147,21 +153,91 @@ class V4l2Driver : public CaptureDriver {
     return result;
   }
 
+  void CloseDevice() {
+    if (converter_) v4lconvert_destroy(converter_);
+    converter_ = nullptr;
+    if (device_) device_->Close();
+    device_.reset();
+  }
+
+  std::string Who() const { return found_.capabilities.card + " (" + found_.path + ")"; }
+
   DriverResult OpenError(int error) const {
     if (error == EBUSY) {
-      return {IDS_CAP_VIDEO_OPEN_ERROR, found_.path + " is busy: another program is using it"};
+      return {IDS_CAP_VIDEO_OPEN_ERROR, Who() + " is busy: another program is using it (" +
+                                            std::strerror(error) + ")"};
     }
     return {IDS_CAP_VIDEO_OPEN_ERROR, "Cannot open " + found_.path + ": " + std::strerror(error)};
   }
 
+  // A frame that came cut short: the next one is tried.
+  DriverResult Damaged() const {
+    return {IDS_CAP_DRIVER_ERROR, "A damaged frame came from " + found_.path};
+  }
+
+  DriverResult Disconnected() const {
+    return {IDS_CAP_NO_FRAME_CAP_ERROR,
+            "Camera disconnected: " + Who() + " is gone; plug it in again, then grab again"};
+  }
+
+  // Sizes that the preferred code does not offer but another deliverable one does.
+  void FindOtherSizes(const std::vector<std::uint32_t>& codes) {
+    other_sizes_.clear();
+    if (sizes_.empty()) return;
+    for (std::size_t i = 1; i < codes.size(); ++i) {
+      for (const FrameSize& size : device_->FrameSizes(codes[i])) {
+        const auto listed = [&](const FrameSize& s) { return s == size; };
+        if (std::none_of(sizes_.begin(), sizes_.end(), listed) &&
+            std::none_of(other_sizes_.begin(), other_sizes_.end(),
+                         [&](const auto& other) { return listed(other.first); })) {
+          other_sizes_.emplace_back(size, codes[i]);
+        }
+      }
+    }
+  }
+
+  std::uint32_t CodeFor(FrameSize size) const {
+    for (const auto& [other, code] : other_sizes_) {
+      if (other == size) return code;
+    }
+    return preferred_;
+  }
+
+  // After an unplug: opens the device again with the format it had.
+  DriverResult ComeBackIfLost() {
+    if (!lost_) return DriverResult::Success();
+    device_ = open_(found_.path);
+    if (!device_) return Disconnected();
+    if (const int error = device_->Open()) {
+      device_.reset();
+      return error == ENOENT || error == ENODEV ? Disconnected() : OpenError(error);
+    }
+    const PixelFormat before = format_;
+    if (DriverResult result = Apply(before); !result.ok()) {
+      CloseDevice();
+      format_ = before;
+      return result;
+    }
+    if (format_.width != before.width || format_.height != before.height) {
+      CloseDevice();
+      format_ = before;
+      return {IDS_CAP_VIDEO_SIZE_ERROR, Who() + " came back with another frame size; connect it again"};
+    }
+    lost_ = false;
+    return DriverResult::Success();
+  }
+
+  // Sets the format (a size of the preferred code, or of the code that alone offers it) and
+  // makes the converter its code needs.
   DriverResult Apply(PixelFormat wanted) {
+    const std::uint32_t asked = wanted.code;
     if (const int error = device_->SetFormat(&wanted)) {
       if (error == EBUSY) return OpenError(error);
       return {IDS_CAP_VIDEO_SIZE_ERROR, "Cannot set the frame size " + std::to_string(wanted.width) +
                                             " x " + std::to_string(wanted.height) + " on " +
                                             found_.path + ": " + std::strerror(error)};
     }
-    if (wanted.code != code_ || wanted.width <= 0 || wanted.height <= 0) {
+    if (wanted.code != asked || wanted.width <= 0 || wanted.height <= 0) {
       return {IDS_CAP_VIDEO_SIZE_ERROR, found_.path + " did not take its own picture format"};
     }
     // Some drivers leave these to the reader: packed YUV is 2 bytes a pixel, and a compressed
@@ -170,6 +246,10 @@ class V4l2Driver : public CaptureDriver {
     if (wanted.bytes_per_line == 0 && IsPackedYuv(wanted.code)) wanted.bytes_per_line = wanted.width * 2;
     if (wanted.size_image == 0) wanted.size_image = std::max(wanted.bytes_per_line * wanted.height, pixels * 3);
     format_ = wanted;
+    code_ = wanted.code;
+    if (!IsPackedYuv(code_) && !converter_ && !MakeConverter()) {
+      return {IDS_CAP_DRIVER_ERROR, "Cannot set up the picture conversion for " + found_.path};
+    }
     return DriverResult::Success();
   }
 
@@ -180,6 +260,13 @@ class V4l2Driver : public CaptureDriver {
       return {IDS_CAP_NO_FRAME_CAP_ERROR, found_.path + " sent no frame within " +
                                               std::to_string(kFrameTimeoutMs / 1000) + " seconds"};
     }
+    if (got == -ENODEV || got == -EIO) {
+      // Unplugged: the next frame asked for opens it again.
+      CloseDevice();
+      lost_ = true;
+      return Disconnected();
+    }
+    if (got == -EBUSY) return OpenError(EBUSY);
     if (got < 0) {
       return {IDS_CAP_NO_FRAME_CAP_ERROR,
               "Cannot read a frame from " + found_.path + ": " + std::strerror(static_cast<int>(-got))};
@@ -187,14 +274,18 @@ class V4l2Driver : public CaptureDriver {
     const std::size_t w = static_cast<std::size_t>(format_.width);
     const std::size_t h = static_cast<std::size_t>(format_.height);
     if (IsPackedYuv(code_)) {
-      // Rows as they came, top first, without the device's padding; a short frame ends black.
+      // Rows as they came, top first, without the device's padding.
       const std::size_t row = w * 2;
       const std::size_t line = std::max<std::size_t>(format_.bytes_per_line, row);
-      frame.assign(row * h, 0);
-      for (std::size_t y = 0; y < h && (y * line + row) <= static_cast<std::size_t>(got); ++y) {
+      if (h > 0 && (h - 1) * line + row > static_cast<std::size_t>(got)) return Damaged();
+      frame.resize(row * h);
+      for (std::size_t y = 0; y < h; ++y) {
         std::memcpy(frame.data() + y * row, raw_.data() + y * line, row);
       }
       return DriverResult::Success();
+    }
+    if (IsJpeg(code_) && !JpegFrameIsComplete(raw_.data(), static_cast<std::size_t>(got))) {
+      return Damaged();
     }
     converted_.resize(w * 3 * h);
     v4l2_format source = V4l2Format(format_);
@@ -265,7 +356,10 @@ class V4l2Driver : public CaptureDriver {
   DeviceOpener open_;
   std::unique_ptr<VideoDevice> device_;
   v4lconvert_data* converter_ = nullptr;
-  std::uint32_t code_ = 0;
+  std::uint32_t preferred_ = 0;
+  std::uint32_t code_ = 0;  // the code of the current format
+  std::vector<std::pair<FrameSize, std::uint32_t>> other_sizes_;
+  bool lost_ = false;  // unplugged: the device is closed until it comes back
   PixelFormat format_;
   std::vector<FrameSize> sizes_;
   std::vector<BYTE> raw_;
@@ -279,7 +373,14 @@ std::vector<FoundDevice> ScanVideoDevices(const std::vector<std::string>& paths,
   std::vector<FoundDevice> found;
   for (const std::string& path : paths) {
     VideoCapabilities caps;
-    if (probe(path, &caps) != 0) continue;
+    const int error = probe(path, &caps);
+    if (error == EBUSY) {
+      // A node that another program holds open alone is still a camera; connecting says it is
+      // busy, instead of the camera missing from the list.
+      caps = {"Busy video device", "", 0, true};
+    } else if (error != 0) {
+      continue;
+    }
     // Webcams also make a metadata node; codecs and loopbacks have output sides.
     if (!caps.video_capture || caps.video_output || caps.memory_to_memory) continue;
     found.push_back({path, caps});

@@ -1,6 +1,7 @@
 // The V4L2 driver against a scripted device: which nodes count as cameras, the format it
-// picks, YUYV frames passed on as they are and MJPEG frames decoded (both made here), and the
-// errors of a missing, busy or silent device.
+// picks, YUYV frames passed on as they are and MJPEG frames decoded (both made here), frames
+// cut short, the errors of a missing, busy, silent or unplugged device, and a device that
+// comes back.
 #include <Magick++.h>
 
 #include <cerrno>
@@ -100,16 +101,19 @@ TEST_F(V4l2DriverTest, ScanKeepsOnlyVideoCaptureNodes) {
   nodes["/dev/video5"] = {"Second", "uvcvideo", 0, true};
   const auto probe = [&](const std::string& path, VideoCapabilities* out) {
     if (path == "/dev/video4") return EACCES;
+    if (path == "/dev/video6") return EBUSY;
     *out = nodes.at(path);
     return 0;
   };
   const auto found = ScanVideoDevices({"/dev/video0", "/dev/video1", "/dev/video2", "/dev/video3",
-                                       "/dev/video4", "/dev/video5"},
+                                       "/dev/video4", "/dev/video5", "/dev/video6"},
                                       probe);
-  ASSERT_EQ(found.size(), 2u);
+  ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found[0].path, "/dev/video0");
   EXPECT_EQ(found[1].path, "/dev/video5");
   EXPECT_EQ(found[1].capabilities.card, "Second");
+  // Held open alone by another program: still listed, and connecting it will say it is busy.
+  EXPECT_EQ(found[2].path, "/dev/video6");
 }
 
 TEST_F(V4l2DriverTest, YuyvFramesPassAsYuy2WithoutTheDevicesPadding) {
@@ -211,7 +215,8 @@ TEST_F(V4l2DriverTest, MissingBusySilentAndUnreadableDevicesSayWhy) {
       {"no usable format", 0, 0, 0, {PixelCode('H', '2', '6', '4')}, false, IDS_CAP_DRIVER_ERROR,
        "no picture format"},
       {"silent", 0, 0, -ETIMEDOUT, {kPixelYuyv}, true, IDS_CAP_NO_FRAME_CAP_ERROR, "no frame within"},
-      {"unplugged", 0, 0, -ENODEV, {kPixelYuyv}, true, IDS_CAP_NO_FRAME_CAP_ERROR, "No such device"},
+      {"streamed by another", 0, 0, -EBUSY, {kPixelYuyv}, true, IDS_CAP_VIDEO_OPEN_ERROR, "busy"},
+      {"unplugged", 0, 0, -ENODEV, {kPixelYuyv}, true, IDS_CAP_NO_FRAME_CAP_ERROR, "disconnected"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,6 +238,87 @@ TEST_F(V4l2DriverTest, MissingBusySilentAndUnreadableDevicesSayWhy) {
     if (!c.connects) {
       EXPECT_EQ(script->closes, script->opens) << "a failed connect closes the device";
     }
+  }
+}
+
+TEST_F(V4l2DriverTest, AnUnpluggedDeviceIsOpenedAgainAtTheNextGrab) {
+  auto script = std::make_shared<DeviceScript>();
+  script->codes = {kPixelYuyv};
+  script->current = {kPixelYuyv, 2, 1};
+  script->frames = {{81, 90, 81, 240}};
+  auto driver = Driver(script);
+  ASSERT_TRUE(driver->Connect().ok());
+  std::vector<BYTE> frame;
+  script->read_error = -ENODEV;
+  EXPECT_NE(driver->CaptureFrame(frame).text.find("disconnected"), std::string::npos);
+  EXPECT_EQ(script->closes, 1) << "an unplugged device is closed at once";
+  // Still away: the node is gone.
+  script->read_error = 0;
+  script->open_error = ENOENT;
+  EXPECT_NE(driver->CaptureFrame(frame).text.find("disconnected"), std::string::npos);
+  // Back: opened again with the same format.
+  script->open_error = 0;
+  script->formats_set.clear();
+  ASSERT_TRUE(driver->CaptureFrame(frame).ok());
+  EXPECT_EQ(frame, (std::vector<BYTE>{81, 90, 81, 240}));
+  ASSERT_EQ(script->formats_set.size(), 1u);
+  EXPECT_EQ(script->formats_set[0].width, 2);
+  driver->Disconnect();
+  EXPECT_EQ(script->opens, 3);
+  EXPECT_EQ(script->closes, 2);
+}
+
+TEST_F(V4l2DriverTest, SizesOnlyMjpegOffersAreTakenInMjpeg) {
+  auto script = std::make_shared<DeviceScript>();
+  script->codes = {kPixelMjpeg, kPixelYuyv};
+  script->sizes[kPixelYuyv] = {{16, 8}};
+  script->sizes[kPixelMjpeg] = {{16, 8}, {32, 16}};
+  script->current = {kPixelYuyv, 16, 8};
+  script->frames = {TwoColourJpeg(32, 16)};
+  auto driver = Driver(script);
+  ASSERT_TRUE(driver->Connect().ok());
+  EXPECT_EQ(driver->FrameSizes(), (std::vector<FrameSize>{{16, 8}, {32, 16}}));
+  ASSERT_TRUE(driver->SetFrameSize({32, 16}).ok());
+  EXPECT_EQ(script->formats_set.back().code, kPixelMjpeg);
+  EXPECT_EQ(driver->Format().header.biCompression, BI_RGB);
+  EXPECT_EQ(driver->Format().header.biWidth, 32);
+  std::vector<BYTE> frame;
+  ASSERT_TRUE(driver->CaptureFrame(frame).ok());
+  EXPECT_EQ(frame.size(), 96u * 16);
+  // Back to a size that YUYV offers: YUYV again.
+  ASSERT_TRUE(driver->SetFrameSize({16, 8}).ok());
+  EXPECT_EQ(script->formats_set.back().code, kPixelYuyv);
+  EXPECT_EQ(driver->Format().header.biCompression, kFourCCYuy2);
+}
+
+// A frame cut short is an error (the next frame is tried first), never a picture with a
+// missing part: JPEG decoders fill what is missing and only warn.
+TEST_F(V4l2DriverTest, FramesCutShortAreNotPictures) {
+  const std::vector<BYTE> jpeg = TwoColourJpeg(16, 8);
+  struct Case {
+    const char* name;
+    std::uint32_t code;
+    std::vector<BYTE> cut;
+  };
+  const Case cases[] = {
+      {"MJPEG", kPixelMjpeg, std::vector<BYTE>(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() * 2 / 3))},
+      {"YUYV", kPixelYuyv, std::vector<BYTE>(16 * 2 * 8 - 2, 128)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto script = std::make_shared<DeviceScript>();
+    script->codes = {c.code};
+    script->current = {c.code, 16, 8};
+    script->frames = {c.cut};
+    auto driver = Driver(script);
+    ASSERT_TRUE(driver->Connect().ok());
+    std::vector<BYTE> frame;
+    const DriverResult cut = driver->CaptureFrame(frame);
+    EXPECT_EQ(cut.error, IDS_CAP_DRIVER_ERROR);
+    EXPECT_NE(cut.text.find("damaged"), std::string::npos) << cut.text;
+    // One cut frame among whole ones is passed over.
+    script->frames = {c.cut, c.code == kPixelMjpeg ? jpeg : std::vector<BYTE>(16 * 2 * 8, 128)};
+    EXPECT_TRUE(driver->CaptureFrame(frame).ok());
   }
 }
 
