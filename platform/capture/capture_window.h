@@ -63,6 +63,9 @@ LRESULT OnConnect(CaptureWindow& w, WPARAM index);
 LRESULT OnDisconnect(CaptureWindow& w);
 LRESULT OnGetCaps(CaptureWindow& w, WPARAM size, LPARAM caps);
 LRESULT OnGetVideoFormat(CaptureWindow& w, WPARAM size, LPARAM format);
+// Asks the driver for the header's frame size: TRUE when the format in use is then the one
+// asked for (size, compression and depth; the driver chooses the compression for each size).
+LRESULT OnSetVideoFormat(CaptureWindow& w, WPARAM size, LPARAM format);
 LRESULT OnFormatDialog(CaptureWindow& w);
 // Reads the driver's format again when another window (or a dialog) may have changed it.
 void RefreshFormat(CaptureWindow& w);

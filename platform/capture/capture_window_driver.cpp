@@ -84,6 +84,26 @@ LRESULT OnGetVideoFormat(CaptureWindow& w, WPARAM size, LPARAM lparam) {
   return static_cast<LRESULT>(total);
 }
 
+LRESULT OnSetVideoFormat(CaptureWindow& w, WPARAM size, LPARAM lparam) {
+  if (!w.driver || !lparam || size < sizeof(BITMAPINFOHEADER)) return FALSE;
+  BITMAPINFOHEADER asked;
+  std::memcpy(&asked, reinterpret_cast<const void*>(lparam), sizeof(asked));
+  if (asked.biWidth <= 0 || asked.biHeight == 0) return FALSE;
+  StopPreview(w);
+  const DriverResult result = w.driver->SetFrameSize({asked.biWidth, std::abs(asked.biHeight)});
+  RefreshFormat(w);
+  if (!result.ok()) {
+    ReportError(w, result);
+    return FALSE;
+  }
+  const BITMAPINFOHEADER& now = w.format.header;
+  InvalidateRect(w.hwnd, nullptr, FALSE);
+  return now.biWidth == asked.biWidth && std::abs(now.biHeight) == std::abs(asked.biHeight) &&
+                 now.biCompression == asked.biCompression && now.biBitCount == asked.biBitCount
+             ? TRUE
+             : FALSE;
+}
+
 LRESULT OnFormatDialog(CaptureWindow& w) {
   if (!w.driver) return FALSE;
   RefreshFormat(w);

@@ -52,6 +52,8 @@ LRESULT Dispatch(CaptureWindow& w, UINT message, WPARAM wparam, LPARAM lparam) {
       return OnEditCopy(w);
     case WM_CAP_DLG_VIDEOFORMAT:
       return OnFormatDialog(w);
+    case WM_CAP_SET_VIDEOFORMAT:
+      return OnSetVideoFormat(w, wparam, lparam);
     case WM_CAP_GET_VIDEOFORMAT:
       return OnGetVideoFormat(w, wparam, lparam);
     case WM_CAP_SET_PREVIEW:

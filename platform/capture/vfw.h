@@ -25,6 +25,7 @@ constexpr UINT WM_CAP_DRIVER_GET_CAPS = WM_CAP_START + 14;
 constexpr UINT WM_CAP_EDIT_COPY = WM_CAP_START + 30;
 constexpr UINT WM_CAP_DLG_VIDEOFORMAT = WM_CAP_START + 41;
 constexpr UINT WM_CAP_GET_VIDEOFORMAT = WM_CAP_START + 44;
+constexpr UINT WM_CAP_SET_VIDEOFORMAT = WM_CAP_START + 45;
 constexpr UINT WM_CAP_SET_PREVIEW = WM_CAP_START + 50;
 constexpr UINT WM_CAP_SET_PREVIEWRATE = WM_CAP_START + 52;
 constexpr UINT WM_CAP_GRAB_FRAME = WM_CAP_START + 60;
@@ -32,6 +33,7 @@ constexpr UINT WM_CAP_SET_SEQUENCE_SETUP = WM_CAP_START + 64;
 constexpr UINT WM_CAP_GET_SEQUENCE_SETUP = WM_CAP_START + 65;
 constexpr UINT WM_CAP_ABORT = WM_CAP_START + 69;
 static_assert(WM_CAP_SET_CALLBACK_ERRORA == 1026 && WM_CAP_GET_VIDEOFORMAT == 1068 &&
+              WM_CAP_SET_VIDEOFORMAT == 1069 &&
               WM_CAP_ABORT == 1093);
 
 // What a connected driver offers. The four handle fields are 32 bits wide here, as on the

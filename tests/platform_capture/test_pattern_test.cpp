@@ -8,6 +8,7 @@
 namespace {
 
 using namespace capture_test;
+using platform::capture::InstallCaptureDriver;
 using platform::capture::MakeTestPatternDriver;
 
 // The blue, green, red of picture pixel (x, y) of a bottom-up 24-bit frame.
@@ -56,6 +57,30 @@ TEST_F(TestPatternTest, AnySizeWithinReason) {
   EXPECT_FALSE(driver->SetFrameSize({0, 10}).ok());
   EXPECT_FALSE(driver->SetFrameSize({100000, 10}).ok());
   EXPECT_TRUE(driver->SetFrameSize({1920, 1080}).ok());
+}
+
+// WM_CAP_SET_VIDEOFORMAT takes a size the driver offers in the format it delivers there, and
+// refuses the rest, the format in use saying what came of it.
+TEST_F(TestPatternTest, SetVideoFormatTakesTheDriversOwnFormat) {
+  InstallCaptureDriver(0, MakeTestPatternDriver(640, 480));
+  CaptureWindow w;
+  ASSERT_TRUE(w.Send(WM_CAP_DRIVER_CONNECT, 0));
+  BITMAPINFOHEADER h{};
+  ASSERT_TRUE(w.Send(WM_CAP_GET_VIDEOFORMAT, sizeof(h), reinterpret_cast<LPARAM>(&h)));
+  h.biWidth = 320;
+  h.biHeight = 240;
+  EXPECT_TRUE(w.Send(WM_CAP_SET_VIDEOFORMAT, sizeof(h), reinterpret_cast<LPARAM>(&h)));
+  BITMAPINFOHEADER now{};
+  w.Send(WM_CAP_GET_VIDEOFORMAT, sizeof(now), reinterpret_cast<LPARAM>(&now));
+  EXPECT_EQ(now.biWidth, 320);
+  EXPECT_EQ(now.biHeight, 240);
+  h.biBitCount = 16;
+  h.biCompression = kFourCCYuy2;
+  EXPECT_FALSE(w.Send(WM_CAP_SET_VIDEOFORMAT, sizeof(h), reinterpret_cast<LPARAM>(&h)))
+      << "the pattern is never YUY2";
+  h.biWidth = 0;
+  EXPECT_FALSE(w.Send(WM_CAP_SET_VIDEOFORMAT, sizeof(h), reinterpret_cast<LPARAM>(&h)));
+  EXPECT_FALSE(w.Send(WM_CAP_SET_VIDEOFORMAT, 12, reinterpret_cast<LPARAM>(&h)));
 }
 
 LRESULT PlainProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
