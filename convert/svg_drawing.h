@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,7 +42,8 @@ struct SvgPicture {
 };
 
 // One document, parsed, read from the open file `fd`. `path` is the file's name: its folder is
-// the only place the document may take other files from.
+// the only place the document may take other files from. One document may be drawn from
+// several threads (its drawings take turns); separate documents draw at the same time.
 class SvgDocument {
  public:
   // Throws SvgError when the document cannot be read or breaks a bound.
@@ -56,13 +58,16 @@ class SvgDocument {
   SvgSize natural_size() const { return size_; }
 
   // Draws the whole document stretched to fill width x height pixels (callers keep its
-  // proportions). Throws SvgError when drawing fails or breaks a bound.
+  // proportions: a size that keeps them up to the rounding to whole pixels is drawn at one
+  // scale, as rsvg-convert draws it). Throws SvgError when drawing fails or breaks a bound.
   SvgPicture Draw(std::size_t width, std::size_t height) const;
 
  private:
-  SvgDocument(void* handle, SvgSize size) : handle_(handle), size_(size) {}
+  struct Handle;  // the librsvg handle, and the lock its drawings take turns on
 
-  void* handle_ = nullptr;  // the librsvg handle
+  SvgDocument(std::unique_ptr<Handle> handle, SvgSize size);
+
+  std::unique_ptr<Handle> handle_;
   SvgSize size_;
 };
 
