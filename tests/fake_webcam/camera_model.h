@@ -5,7 +5,7 @@
 // Environment (all optional):
 //   VELLUMARK_FAKE_WEBCAM_FPS=N            every mode sends N frames a second (a slow camera: 5)
 //   VELLUMARK_FAKE_WEBCAM_LARGE_MJPEG_ONLY=1  YUYV only up to 640 × 480, larger sizes in MJPEG
-//   VELLUMARK_FAKE_WEBCAM_CORRUPT_EVERY=N  every Nth frame is damaged: cut short, every other
+//   VELLUMARK_FAKE_WEBCAM_CORRUPT_EVERY=N  every Nth frame (the first too) is damaged: cut short, every other
 //                                          one also flagged as an error by the driver
 //   VELLUMARK_FAKE_WEBCAM_BUSY_AT_OPEN=1   a second open while one streams fails with EBUSY
 //                                          (else, as uvcvideo, the second one's format and

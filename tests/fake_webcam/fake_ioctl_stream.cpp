@@ -157,6 +157,8 @@ int StreamOn(Device& d, Handle& h, const int* type) {
   if (d.streaming) return 0;
   d.streaming = true;
   ++d.stream_epoch;
+  // A stream's frames are numbered from 0, as a driver's sequence counts them.
+  d.sequence = 0;
   StartProducer(d);
   d.producer_wake.notify_all();
   return 0;

@@ -48,11 +48,12 @@ struct Frame {
   std::uint32_t flags = 0;
 };
 
-// Every Nth frame is damaged: cut short, and every other one of those also flagged by the
-// driver. A short uncompressed frame is always flagged, as uvcvideo checks its length.
+// Every Nth frame, the first one among them, is damaged: cut short, and every other one of
+// those also flagged by the driver. A short uncompressed frame is always flagged, as uvcvideo
+// checks its length.
 void Damage(std::uint32_t sequence, std::uint32_t code, Frame& f) {
   const int every = Options().corrupt_every;
-  if (every <= 0 || sequence % static_cast<std::uint32_t>(every) != static_cast<std::uint32_t>(every - 1)) return;
+  if (every <= 0 || sequence % static_cast<std::uint32_t>(every) != 0) return;
   f.used = f.used * 2 / 5;
   const bool flagged = code == V4L2_PIX_FMT_YUYV || (sequence / static_cast<std::uint32_t>(every)) % 2 == 1;
   if (flagged) f.flags |= V4L2_BUF_FLAG_ERROR;
