@@ -73,6 +73,13 @@ std::string MessageOf(const GError* error) {
 
 // The checks librsvg leaves to its caller, on the bytes it is about to read.
 void CheckBounds(std::string_view document) {
+  // The checks read UTF-8 (and its ASCII subsets); a document in UTF-16 is told apart by a
+  // byte-order mark or by the zero bytes of its first characters.
+  if (document.size() >= 2 && (document.substr(0, 2) == "\xFF\xFE" ||
+                               document.substr(0, 2) == "\xFE\xFF" || document[0] == '\0' ||
+                               document[1] == '\0')) {
+    throw SvgError("the drawing is written in UTF-16, which is not read here");
+  }
   const XmlProlog prolog = ReadXmlProlog(document);
   if (prolog.end != PrologEnd::kRootElement) throw SvgError("the file is not an SVG drawing");
   const EntitySizes entities = CheckEntityExpansion(document, prolog);

@@ -110,6 +110,7 @@ TEST(SvgBounds, RefusedWithTheReason) {
        "more than 25000 characters of text"},
       {"XML that is not well-formed", kOpen + "<g></svg>", "not well-formed XML (line 1"},
       {"plain text", "just some words", "not an SVG drawing"},
+      {"UTF-16", std::string("\xFF\xFE<\0s\0v\0g\0/\0>\0", 14), "UTF-16"},
   };
   TestFolder folder;
   for (const BoundCase& c : cases) {
