@@ -39,14 +39,7 @@ void FillCapabilities(const v4l2_capability& cap, VideoCapabilities* out) {
   out->metadata_capture = (caps & V4L2_CAP_META_CAPTURE) != 0;
 }
 
-// Retries an ioctl that a signal interrupted.
-int Ioctl(int fd, unsigned long request, void* arg) {
-  int result;
-  do {
-    result = v4l2_ioctl(fd, request, arg);
-  } while (result == -1 && errno == EINTR);
-  return result == -1 ? errno : 0;
-}
+int Ioctl(int fd, unsigned long request, void* arg) { return Libv4l2Ioctl(fd, request, arg); }
 
 class LibV4l2Device : public VideoDevice {
  public:

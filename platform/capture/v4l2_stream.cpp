@@ -16,14 +16,6 @@ namespace {
 // enough that a camera the program stopped reading soon drops frames instead of queueing them.
 constexpr unsigned kBuffers = 4;
 
-int Ioctl(int fd, unsigned long request, void* arg) {
-  int result;
-  do {
-    result = v4l2_ioctl(fd, request, arg);
-  } while (result == -1 && errno == EINTR);
-  return result == -1 ? errno : 0;
-}
-
 v4l2_buffer MmapBuffer(unsigned index = 0) {
   v4l2_buffer b{};
   b.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
@@ -32,7 +24,17 @@ v4l2_buffer MmapBuffer(unsigned index = 0) {
   return b;
 }
 
+int Ioctl(int fd, unsigned long request, void* arg) { return Libv4l2Ioctl(fd, request, arg); }
+
 }  // namespace
+
+int Libv4l2Ioctl(int fd, unsigned long request, void* arg) {
+  int result;
+  do {
+    result = v4l2_ioctl(fd, request, arg);
+  } while (result == -1 && errno == EINTR);
+  return result == -1 ? errno : 0;
+}
 
 int V4l2Stream::Start(int fd) {
   if (running()) return 0;

@@ -11,6 +11,9 @@
 
 namespace platform::capture {
 
+// v4l2_ioctl, again when a signal interrupted it: 0 or an errno.
+int Libv4l2Ioctl(int fd, unsigned long request, void* arg);
+
 class V4l2Stream {
  public:
   V4l2Stream() = default;

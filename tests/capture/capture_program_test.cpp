@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/app/program_fixture.h"
+#include "tests/capture/capture_run.h"
 
 namespace {
 
@@ -22,31 +23,10 @@ using vellumark::apptest::WaitUntil;
 
 const std::string kProgram = VELLUMARK_BINARY_DIR "/capture/vellumark-capture";
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using capture_run::Outcome;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Runs the program without a display, as from a terminal; `args` are passed through the shell,
-// quoted.
 Outcome RunCapture(const std::vector<std::string>& args, const fs::path& folder) {
-  std::string command = "env -u DISPLAY '" + kProgram + "'";
-  for (const std::string& a : args) command += " '" + a + "'";
-  command += " >'" + (folder / "out.txt").string() + "' 2>'" + (folder / "err.txt").string() + "'";
-  Outcome run;
-  const int status = std::system(command.c_str());
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadAll(folder / "out.txt");
-  run.err = ReadAll(folder / "err.txt");
-  return run;
+  return capture_run::RunCapture(args, {}, folder);
 }
 
 class CaptureProgramTest : public ::testing::Test {

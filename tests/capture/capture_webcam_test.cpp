@@ -10,13 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/app/program_fixture.h"
+#include "tests/capture/capture_run.h"
 #include "tests/fake_webcam/preload_environment.h"
 #include "tests/fake_webcam/source_comparison.h"
-#include "tests/fake_webcam/test_picture.h"
 
 namespace {
 
@@ -25,22 +24,10 @@ using vellumark::apptest::Desktop;
 using vellumark::apptest::ProgramTest;
 using vellumark::apptest::WaitUntil;
 
+using capture_run::Outcome;
+using capture_run::RunCapture;
+
 const std::string kProgram = VELLUMARK_BINARY_DIR "/capture/vellumark-capture";
-// Far longer than any grab, even a stalled camera's: a hang shows as status 124.
-constexpr int kTimeoutSeconds = 60;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The environment a program needs to see the camera, plus `extra` (NAME=value each).
 std::vector<std::string> CameraEnvironment(const fake_webcam::SharedFolder& folder,
@@ -49,22 +36,6 @@ std::vector<std::string> CameraEnvironment(const fake_webcam::SharedFolder& fold
                                   "VELLUMARK_FAKE_WEBCAM_DIR=" + folder.path()};
   env.insert(env.end(), extra.begin(), extra.end());
   return env;
-}
-
-// Runs vellumark-capture without a display and with the camera, as from a terminal.
-Outcome RunCapture(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                   const fs::path& folder) {
-  std::string command = "env -u DISPLAY";
-  for (const std::string& e : env) command += " '" + e + "'";
-  command += " timeout " + std::to_string(kTimeoutSeconds) + " '" + kProgram + "'";
-  for (const std::string& a : args) command += " '" + a + "'";
-  command += " >'" + (folder / "out.txt").string() + "' 2>'" + (folder / "err.txt").string() + "'";
-  Outcome run;
-  const int status = std::system(command.c_str());
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadAll(folder / "out.txt");
-  run.err = ReadAll(folder / "err.txt");
-  return run;
 }
 
 // The PNG a grab saved, set beside what the camera filmed.
@@ -182,6 +153,7 @@ class CaptureWebcamPreviewTest : public ProgramTest {};
 constexpr const char* kPreviewTitle =
     "vellumark-capture: click or press Space to grab, Escape to quit";
 
+// The number of the camera's frame the window shows, or -1.
 long ShownFrame(const platform::testing::Pixels& shown) {
   if (shown.width != 640 || shown.height != 480) return -1;
   std::vector<std::uint8_t> rgb(640 * 480 * 3);
@@ -191,7 +163,9 @@ long ShownFrame(const platform::testing::Pixels& shown) {
     rgb[3 * i + 1] = static_cast<std::uint8_t>(p >> 8);
     rgb[3 * i + 2] = static_cast<std::uint8_t>(p);
   }
-  return fake_webcam::ReadFrameCounter(rgb.data(), 640, 480);
+  // Only the camera's picture counts, not a window not yet painted.
+  const fake_webcam::SourceComparison seen = fake_webcam::CompareWithSource(rgb.data(), 640, 480, false);
+  return seen.Close() ? seen.frame : -1;
 }
 
 TEST_P(CaptureWebcamPreviewTest, ShowsFramesThatChangeAndGrabsOnSpace) {

@@ -33,6 +33,7 @@ const CameraOptions& Options() {
     CameraOptions o;
     o.fps = EnvNumber("VELLUMARK_FAKE_WEBCAM_FPS");
     o.large_sizes_mjpeg_only = EnvNumber("VELLUMARK_FAKE_WEBCAM_LARGE_MJPEG_ONLY") != 0;
+    o.mjpeg_only = EnvNumber("VELLUMARK_FAKE_WEBCAM_MJPEG_ONLY") != 0;
     o.corrupt_every = EnvNumber("VELLUMARK_FAKE_WEBCAM_CORRUPT_EVERY");
     o.busy_at_open = EnvNumber("VELLUMARK_FAKE_WEBCAM_BUSY_AT_OPEN") != 0;
     o.shared_dir = EnvText("VELLUMARK_FAKE_WEBCAM_DIR");
@@ -43,7 +44,9 @@ const CameraOptions& Options() {
 }
 
 const std::vector<std::uint32_t>& PixelCodes() {
-  static const std::vector<std::uint32_t> codes = {V4L2_PIX_FMT_MJPEG, V4L2_PIX_FMT_YUYV};
+  static const std::vector<std::uint32_t> codes =
+      Options().mjpeg_only ? std::vector<std::uint32_t>{V4L2_PIX_FMT_MJPEG}
+                           : std::vector<std::uint32_t>{V4L2_PIX_FMT_MJPEG, V4L2_PIX_FMT_YUYV};
   return codes;
 }
 
@@ -53,6 +56,7 @@ std::vector<FrameMode> ModesOf(std::uint32_t code) {
   for (const SizeRate& s : kSizes) {
     std::uint32_t fps = 30;
     if (code == V4L2_PIX_FMT_YUYV) {
+      if (o.mjpeg_only) return {};
       if (o.large_sizes_mjpeg_only && s.width * s.height > 640 * 480) continue;
       fps = s.yuyv_fps;
     } else if (code != V4L2_PIX_FMT_MJPEG) {

@@ -5,6 +5,7 @@
 // Environment (all optional):
 //   VELLUMARK_FAKE_WEBCAM_FPS=N            every mode sends N frames a second (a slow camera: 5)
 //   VELLUMARK_FAKE_WEBCAM_LARGE_MJPEG_ONLY=1  YUYV only up to 640 × 480, larger sizes in MJPEG
+//   VELLUMARK_FAKE_WEBCAM_MJPEG_ONLY=1     no YUYV at all
 //   VELLUMARK_FAKE_WEBCAM_CORRUPT_EVERY=N  every Nth frame (the first too) is damaged: cut short, every other
 //                                          one also flagged as an error by the driver
 //   VELLUMARK_FAKE_WEBCAM_BUSY_AT_OPEN=1   a second open while one streams fails with EBUSY
@@ -27,6 +28,7 @@ namespace fake_webcam {
 struct CameraOptions {
   int fps = 0;  // 0: each mode's own rate
   bool large_sizes_mjpeg_only = false;
+  bool mjpeg_only = false;
   int corrupt_every = 0;
   bool busy_at_open = false;
   std::string shared_dir;

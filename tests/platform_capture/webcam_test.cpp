@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/capture/frame_decode.h"
+#include "tests/fake_webcam/process_figures.h"
 #include "tests/fake_webcam/source_comparison.h"
 #include "tests/platform_capture/webcam_test_support.h"
 
@@ -197,12 +198,12 @@ TEST_F(WebcamTest, ManyGrabsLeaveDescriptorsAndMemoryFlat) {
     DestroyWindow(w);
   };
   cycle(30);
-  const int descriptors = webcam_test::OpenDescriptors();
-  const long resident = webcam_test::ResidentKb();
+  const int descriptors = fake_webcam::OpenDescriptors();
+  const long resident = fake_webcam::ResidentKb();
   for (int round = 0; round < 10; ++round) cycle(30);
-  EXPECT_EQ(webcam_test::OpenDescriptors(), descriptors);
+  EXPECT_EQ(fake_webcam::OpenDescriptors(), descriptors);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-  EXPECT_LT(webcam_test::ResidentKb() - resident, 2048) << "kB more after 300 grabs";
+  EXPECT_LT(fake_webcam::ResidentKb() - resident, 2048) << "kB more after 300 grabs";
 #endif
 }
 

@@ -1,9 +1,5 @@
 #include "tests/platform_capture/webcam_test_support.h"
 
-#include <dirent.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "platform/capture/capture_drivers.h"
@@ -75,24 +71,6 @@ std::vector<std::uint8_t> ClipboardAsRgb(int* width, int* height) {
     }
   }
   return rgb;
-}
-
-int OpenDescriptors() {
-  int count = 0;
-  if (DIR* dir = opendir("/proc/self/fd")) {
-    while (readdir(dir)) ++count;
-    closedir(dir);
-  }
-  return count;
-}
-
-long ResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  }
-  return 0;
 }
 
 }  // namespace webcam_test

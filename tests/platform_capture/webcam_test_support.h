@@ -28,9 +28,4 @@ std::vector<std::uint8_t> FrameAsRgb(const platform::capture::FrameFormat& forma
 // The CF_DIB on the clipboard, the same way.
 std::vector<std::uint8_t> ClipboardAsRgb(int* width, int* height);
 
-// Descriptors open in this process.
-int OpenDescriptors();
-// Resident memory of this process in kB.
-long ResidentKb();
-
 }  // namespace webcam_test
