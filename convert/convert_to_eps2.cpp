@@ -191,7 +191,7 @@ ConversionReport Convert(const std::string& path, ColourMode mode, PdfOutput pdf
   if (pdf_output == PdfOutput::kBesideEps) report.pdf_path = path + ".pdf";
   bool picture_read = false;
   try {
-    const SourceFile source = SourceFile::Open(path);
+    const SourceFile source = SourceFile::Open(path, PageCount::kCounted);
     if (!PassesOpenTest(source, report)) return report;
     try {
       ConvertReadable(source, mode, pdf_output, reading, report, picture_read);

@@ -9,6 +9,12 @@ namespace vellumark {
 
 namespace {
 
+// Remarks of libtiff about the tags a writing program chose, which say nothing about the picture
+// to a person; a message that is only such a remark comes out empty.
+constexpr std::array<std::string_view, 4> kTagRemarks{
+    "set_field_type of custom tag", "nknown field with tag", "ASCII value for tag",
+    "Incorrect count for field"};
+
 // Phrases that open advice meant for the author of the writing program, not for its user.
 constexpr std::array<std::string_view, 3> kDeveloperAdvice{
     ", please convert", " and notify vendor", "; please notify"};
@@ -63,6 +69,9 @@ std::string CleanLibraryMessage(const std::string& what) {
   }
 
   RemoveDescriptorNames(text);
+  for (std::string_view remark : kTagRemarks) {
+    if (text.find(remark) != std::string::npos) return "";
+  }
 
   // Where in the library's sources the message was raised means nothing to a person.
   const std::size_t at = text.rfind(" @ ");

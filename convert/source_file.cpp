@@ -132,7 +132,7 @@ bool MayHoldPages(const std::string& format, const std::string& module) {
 
 }  // namespace
 
-SourceFile SourceFile::Open(const std::string& path) {
+SourceFile SourceFile::Open(const std::string& path, PageCount count) {
   SourceFile source;
   source.path_ = path;
   using platform::files::FileProblem;
@@ -161,7 +161,7 @@ SourceFile SourceFile::Open(const std::string& path) {
   }
   EnsureMagickInitialised();
   source.Identify();
-  if (source.kind_ == SourceKind::kPicture) source.SurveyPages();
+  if (source.kind_ == SourceKind::kPicture) source.SurveyPages(count);
   return source;
 }
 
@@ -224,9 +224,9 @@ void SourceFile::Identify() {
   }
 }
 
-void SourceFile::SurveyPages() {
+void SourceFile::SurveyPages(PageCount count) {
   const bool icon = module_ == kIconModule;
-  if (!icon && !MayHoldPages(format_, module_)) return;
+  if (!icon && (count == PageCount::kNotNeeded || !MayHoldPages(format_, module_))) return;
   ImageInfoPtr info = InfoNamed(LibraryName());
   ExceptionPtr exception = NewException();
   ImageListPtr frames(MagickCore::PingImage(info.get(), exception.get()),

@@ -29,12 +29,16 @@ enum class SourceKind {
   kRefused,      // PostScript, PDF, or a language the library would interpret: never read
 };
 
+// Whether the pages of a source are counted (which reads the headers of every page of a long
+// scan), for telling a person only the first was taken.
+enum class PageCount { kCounted, kNotNeeded };
+
 class SourceFile {
  public:
   // Runs the open test on `path` and, when it passes, finds what the file holds from its first
   // bytes and, for formats with several pages or frames, their headers. Library errors met while
   // counting pages are not thrown: the count is then 1.
-  static SourceFile Open(const std::string& path);
+  static SourceFile Open(const std::string& path, PageCount count = PageCount::kNotNeeded);
 
   const std::string& path() const { return path_; }
 
@@ -52,8 +56,9 @@ class SourceFile {
   int descriptor() const { return file_.descriptor(); }
   std::uint64_t size() const { return file_.size(); }
 
-  // Pages or frames in the file (1 for most pictures) and the one that is the picture: the
-  // first, except in icon files, which hold one picture at several sizes: there the largest.
+  // Pages or frames in the file (1 for most pictures, and when not counted) and the one that is
+  // the picture: the first, except in icon files, which hold one picture at several sizes:
+  // there the largest.
   std::size_t pages() const { return pages_; }
   std::size_t picture_frame() const { return picture_frame_; }
 
@@ -64,7 +69,7 @@ class SourceFile {
 
  private:
   void Identify();
-  void SurveyPages();
+  void SurveyPages(PageCount count);
 
   std::string path_;
   platform::files::OpenedFile file_;

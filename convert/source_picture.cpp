@@ -21,15 +21,17 @@ constexpr std::array<std::string_view, 5> kLostPixelsPhrases{
     "Premature EOL", "Premature EOF", "Line length mismatch", "Bad code word",
     "Read error on strip"};
 
-bool SaysPixelsAreLost(const Magick::Warning& warning) {
-  if (dynamic_cast<const Magick::WarningCorruptImage*>(&warning) != nullptr) return true;
+// The part of a warning (the library chains the ones a read met) that says pixels were lost, or
+// null when none does.
+const Magick::Exception* LostPixelsWarning(const Magick::Warning& warning) {
+  if (dynamic_cast<const Magick::WarningCorruptImage*>(&warning) != nullptr) return &warning;
   for (const Magick::Exception* part = &warning; part != nullptr; part = part->nested()) {
     const std::string_view what = part->what();
     for (std::string_view phrase : kLostPixelsPhrases) {
-      if (what.find(phrase) != std::string_view::npos) return true;
+      if (what.find(phrase) != std::string_view::npos) return part;
     }
   }
-  return false;
+  return nullptr;
 }
 
 PictureSize Upright(std::size_t columns, std::size_t rows, Magick::OrientationType orientation) {
@@ -84,9 +86,11 @@ SourceRead ReadDecoded(Magick::Image& image, const SourceFile& source, const Dra
   try {
     image.read(source.LibraryName());
   } catch (const Magick::Warning& warning) {
-    // The image object already holds whatever the reader could decode.
-    read.warning = CleanLibraryMessage(warning.what());
-    read.damaged = SaysPixelsAreLost(warning);
+    // The image object already holds whatever the reader could decode. Of the warnings met,
+    // the one about lost pixels is the one to tell.
+    const Magick::Exception* lost = LostPixelsWarning(warning);
+    read.warning = CleanLibraryMessage((lost != nullptr ? lost : &warning)->what());
+    read.damaged = lost != nullptr;
   }
   if (!image.isValid()) return read;
   read.picture = Upright(image.columns(), image.rows(), image.orientation());

@@ -12,6 +12,7 @@
 
 #include "filedialog/image_renderer.h"
 #include "floatwindow/my_float_window.h"
+#include "platform/files/readable_file.h"
 #include "platform/backend/x11_backend.h"
 
 namespace {
@@ -64,13 +65,6 @@ HBITMAP DrawOffScreen(HWND window, const char* path, const RECT& area) {
   return bitmap;
 }
 
-bool CanRead(const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (!file) return false;
-  std::fclose(file);
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,8 +80,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const char* path = argv[1];
-  if (!CanRead(path)) {
-    std::fprintf(stderr, "vellumark-view: cannot open %s\n", path);
+  // A FIFO or device is refused before anything opens it: opening one could wait forever.
+  if (const platform::files::FileCheck check = platform::files::CheckReadableFile(path);
+      !check.ok()) {
+    std::fprintf(stderr, "vellumark-view: cannot open %s: %s\n", path,
+                 platform::files::DescribeFileProblem(check).c_str());
     return 1;
   }
   std::string display, problem;

@@ -113,14 +113,14 @@ void RegisterFor(const Picture& p, const Target& target) {
     }
   });
   reg("1_Read", [path](benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(ReadPreviewPicture(path, kBox));
+    for (auto _ : state) benchmark::DoNotOptimize(ReadPreviewPicture(SourceFile::Open(path), kBox));
   });
   reg("2_Resize", [path](benchmark::State& state) {
-    const PreviewPicture picture = ReadPreviewPicture(path, kBox);
+    const PreviewPicture picture = ReadPreviewPicture(SourceFile::Open(path), kBox);
     for (auto _ : state) benchmark::DoNotOptimize(ResizedCopy(picture, Fitted(picture)));
   });
   reg("3_Copy", [path, dc](benchmark::State& state) {
-    const PreviewPicture picture = ReadPreviewPicture(path, kBox);
+    const PreviewPicture picture = ReadPreviewPicture(SourceFile::Open(path), kBox);
     const RECT fitted = Fitted(picture);
     const Magick::Image resized = ResizedCopy(picture, fitted);
     for (auto _ : state) BlitPreviewBitmap(resized, dc, fitted.left, fitted.top);
@@ -145,7 +145,7 @@ void RegisterFor(const Picture& p, const Target& target) {
 
 // How far the preview from the reduced decode is from the one from the whole decode.
 void PrintReducedDecodeDifference(const Picture& jpeg) {
-  const PreviewPicture reduced = ReadPreviewPicture(jpeg.path, kBox);
+  const PreviewPicture reduced = ReadPreviewPicture(SourceFile::Open(jpeg.path), kBox);
   const PreviewPicture whole = WholePicture(Magick::Image(jpeg.path));
   const Magick::Image a = ResizedCopy(reduced, Fitted(reduced));
   const Magick::Image b = ResizedCopy(whole, Fitted(whole));

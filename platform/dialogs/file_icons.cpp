@@ -92,8 +92,9 @@ const Art& ArtOf(FileIcon icon) {
 }
 
 bool IsPictureName(std::string_view name) {
-  static constexpr std::string_view kExtensions[] = {"bmp", "jpg", "jpeg", "png", "tif", "tiff",
-                                                     "gif", "webp", "pnm", "ppm", "pgm", "tga"};
+  static constexpr std::string_view kExtensions[] = {
+      "bmp", "jpg", "jpeg", "png", "tif", "tiff", "gif", "webp", "pnm",
+      "ppm", "pgm", "tga", "svg", "svgz", "ico"};
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return false;
   const std::string_view extension = name.substr(dot + 1);

@@ -35,6 +35,13 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"Not a TIFF file, bad version number 0 (0x0) `/proc/self/fd/3' "
                     "@ error/tiff.c/TIFFErrors/603",
                     "Not a TIFF file, bad version number 0 (0x0)"},
+        // libtiff's remarks on tags mean nothing to a person.
+        MessageCase{"set_field_type of custom tag 37706 (Tag 37706) is not implemented. "
+                    "`TIFFFetchNormalTag' @ warning/tiff.c/TIFFWarnings/981",
+                    ""},
+        MessageCase{"/proc/self/fd/5: unknown field with tag 50341 (0xc4a5) encountered. "
+                    "`TIFFReadDirectory' @ warning/tiff.c/TIFFWarnings/981",
+                    ""},
         MessageCase{"LZW decoding error `LZWDecode' @ error/tiff.c/TIFFErrors/603", "LZW decoding error"},
         MessageCase{"Deprecated and troublesome old-style JPEG compression mode, please convert to "
                     "new-style JPEG compression and notify vendor of writing software. "

@@ -108,6 +108,25 @@ TEST_F(ImageRendererTest, DrawsThePictureFittedCentredAndUpright) {
   EXPECT_EQ(after.ColorAt(50 + 207, 54 + 155), Color(testing::kBottomRight));
 }
 
+// An SVG drawing is drawn at its fitted size, by the drawing the conversion uses.
+TEST_F(ImageRendererTest, DrawingIsDrawnAtItsFittedSize) {
+  const std::string path = folder_.File("quadrants.svg");
+  testing::WriteText(path, std::string("<svg xmlns='http://www.w3.org/2000/svg' width='80' height='60'>") +
+                               "<rect width='40' height='30' fill='" + testing::kTopLeft + "'/>" +
+                               "<rect x='40' y='30' width='40' height='30' fill='" +
+                               testing::kBottomRight + "'/></svg>");
+  const Pixels before = ReadWindowPixels(window_);
+
+  const RECT box{50, 20, 326, 296};
+  EXPECT_EQ(DrawImageFile(path.c_str(), dc_, &box), 1);
+
+  const RECT fitted{50, 54, 326, 261};
+  const Pixels after = ReadWindowPixels(window_);
+  EXPECT_EQ(FirstStrayPixel(before, after, fitted), std::nullopt);
+  EXPECT_EQ(after.ColorAt(50 + 69, 54 + 52), Color(testing::kTopLeft));
+  EXPECT_EQ(after.ColorAt(50 + 207, 54 + 155), Color(testing::kBottomRight));
+}
+
 TEST_F(ImageRendererTest, LargeJpegIsDrawnAsTheWholePictureWouldBe) {
   // Large enough to be decoded at a reduced scale; the drawn rectangle must not move for it.
   const std::string path = folder_.File("photo.jpg");

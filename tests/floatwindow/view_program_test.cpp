@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <Magick++.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -77,6 +78,17 @@ TEST(ViewProgram, ABadCommandLineOrFileIsRefused) {
     EXPECT_EQ(view.WaitForExit(kHangGuardMs), 1);
     EXPECT_NE(view.Errors().find("vellumark-view: cannot open /nonexistent/picture.png"),
               std::string::npos);
+  }
+  {
+    // Opening a FIFO would wait for a writer forever; it is refused before anything opens it.
+    const std::string fifo =
+        ::testing::TempDir() + "floatwindow-view-fifo-" + std::to_string(getpid()) + ".png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Program view({fifo}, EnvironmentWithDisplay(""));
+    EXPECT_EQ(view.WaitForExit(kHangGuardMs), 1);
+    EXPECT_NE(view.Errors().find("cannot open " + fifo + ": not a regular file"), std::string::npos)
+        << view.Errors();
+    unlink(fifo.c_str());
   }
 }
 

@@ -62,6 +62,28 @@ TEST_F(PictureThumbnailTest, QuadrantsKeepTheirPlacesAndColours) {
   }
 }
 
+// An SVG drawing (whatever its name) is drawn at the thumbnail's size by the same drawing the
+// conversion uses, its own size recorded as the picture's.
+TEST_F(PictureThumbnailTest, DrawingsAreDrawnAtTheThumbnailsSize) {
+  const std::string quadrants = std::string(
+      "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='300'>") +
+      "<rect width='200' height='150' fill='" + kTopLeft + "'/>" +
+      "<rect x='200' width='200' height='150' fill='" + kTopRight + "'/>" +
+      "<rect y='150' width='200' height='150' fill='" + kBottomLeft + "'/>" +
+      "<rect x='200' y='150' width='200' height='150' fill='" + kBottomRight + "'/></svg>";
+  for (const char* name : {"drawing.svg", "drawing.png"}) {
+    const std::string path = folder_.File(name);
+    vellumark::testing::WriteText(path, quadrants);
+    const PictureThumbnail read = Read(path);
+    ASSERT_EQ(read.outcome, PictureRead::kPicture) << name;
+    EXPECT_EQ((PixelSize{read.image.width, read.image.height}), (PixelSize{128, 96})) << name;
+    EXPECT_EQ(read.image.picture_width, 400) << name;
+    EXPECT_EQ(read.image.picture_height, 300) << name;
+    EXPECT_TRUE(NearColour(PixelAt(read.image, 2, 2), kTopLeft, 2)) << name;
+    EXPECT_TRUE(NearColour(PixelAt(read.image, 125, 93), kBottomRight, 2)) << name;
+  }
+}
+
 TEST_F(PictureThumbnailTest, SmallPicturesAreNotEnlarged) {
   const std::string path = folder_.File("small.jpg");
   testing::WriteSolid(path, 60, 40, "#3366CC");
