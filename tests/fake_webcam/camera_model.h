@@ -14,7 +14,7 @@
 //   VELLUMARK_FAKE_WEBCAM_DIR=folder       shared between processes: the camera is busy for all
 //                                          of them while one streams; a file "unplugged" there
 //                                          unplugs it, "stalled" makes it stop sending
-//   VELLUMARK_FAKE_WEBCAM_REPORT=file      at exit, the camera's own CPU seconds and frames
+//   VELLUMARK_FAKE_WEBCAM_REPORT=file      the camera's own CPU seconds and frames so far
 #pragma once
 
 #include <linux/videodev2.h>

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -93,6 +94,17 @@ void Deliver(Device& d, std::uint32_t sequence, const timeval& stamp, const Fram
   frames_sent.fetch_add(1, std::memory_order_relaxed);
 }
 
+// The camera's own share of the process's CPU, for benchmarks that compare programs reading
+// it; written at each frame, as a program may end without running exit handlers.
+void WriteReport() {
+  const std::string& path = Options().report_file;
+  if (path.empty()) return;
+  if (FILE* f = std::fopen(path.c_str(), "w")) {
+    std::fprintf(f, "camera_cpu_seconds %.6f\nframes_sent %lu\n", CameraCpuSeconds(), FramesSent());
+    std::fclose(f);
+  }
+}
+
 void Film(Device* device) {
   Device& d = *device;
   State& s = TheState();
@@ -121,6 +133,7 @@ void Film(Device* device) {
     const long long cpu = ThreadCpuNs();
     Make(format, sequence, frame);
     camera_cpu_ns.fetch_add(ThreadCpuNs() - cpu, std::memory_order_relaxed);
+    WriteReport();
     lock.lock();
     if (d.streaming && d.stream_epoch == epoch) Deliver(d, sequence, stamp, frame);
   }

@@ -356,17 +356,3 @@ long syscall(long number, ...) {
 }
 
 }  // extern "C"
-
-namespace {
-
-// The camera's own share of the process's CPU, for benchmarks that compare programs reading it.
-__attribute__((destructor)) void WriteReport() {
-  const std::string& path = Options().report_file;
-  if (path.empty()) return;
-  if (FILE* f = std::fopen(path.c_str(), "w")) {
-    std::fprintf(f, "camera_cpu_seconds %.6f\nframes_sent %lu\n", CameraCpuSeconds(), FramesSent());
-    std::fclose(f);
-  }
-}
-
-}  // namespace
