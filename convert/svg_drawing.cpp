@@ -251,3 +251,20 @@ std::size_t SvgHeightForWidth(const SvgSize& size, std::size_t width) {
 }
 
 }  // namespace vellumark
+
+// GCC says it builds for AddressSanitizer with a macro, clang 14 only through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELLUMARK_SVG_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(VELLUMARK_SVG_LEAK_CHECKED)
+// What the leak checker is not to report from the libraries below, in every program that draws
+// SVG: fontconfig's caches, filled once on the first text laid out (the same few KB however many
+// drawings follow), and librsvg 2.54's copy of each entity a document declares, which it never
+// frees (about 100 bytes an entity per load). Nothing allocated by our own code matches.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:xmlParseEntityValue\n";
+}
+#endif
