@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 #ifndef MADV_POPULATE_WRITE
@@ -92,6 +93,16 @@ void ReadyHeapMemory(std::size_t bytes) {
   }
   // Freed, the block joins the heap's free memory, which the heap keeps (M_TRIM_THRESHOLD).
   std::free(block);
+}
+
+void LargeBlockRelease::operator()(std::uint8_t* block) const { RelinquishAligned(block); }
+
+LargeBlock AcquireLargeBlock(std::size_t bytes) {
+  auto* block = static_cast<std::uint8_t*>(AcquireAligned(bytes, alignof(std::max_align_t)));
+  if (block == nullptr) throw std::bad_alloc();
+  // Errors (an older kernel) leave the pages to come by faults.
+  if (bytes >= kLargeBlock) madvise(block, bytes, MADV_POPULATE_WRITE);
+  return LargeBlock(block);
 }
 
 }  // namespace vellumark

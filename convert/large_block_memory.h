@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 
 namespace vellumark {
 
@@ -24,5 +26,14 @@ void InstallLargeBlockMemory();
 // from an earlier conversion cost nothing more. Without the kernel's support (before Linux 5.14)
 // this does nothing and the pages come by faults as before.
 void ReadyHeapMemory(std::size_t bytes);
+
+// A buffer for a whole decoded picture, mapped on its own as the library's large blocks are, with
+// its pages made ready in one call (a 12-megapixel photo's 36 MB would otherwise take nine
+// thousand page faults).
+struct LargeBlockRelease {
+  void operator()(std::uint8_t* block) const;
+};
+using LargeBlock = std::unique_ptr<std::uint8_t[], LargeBlockRelease>;
+LargeBlock AcquireLargeBlock(std::size_t bytes);
 
 }  // namespace vellumark

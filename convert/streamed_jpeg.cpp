@@ -117,8 +117,7 @@ ScaledPixels DecodeAndScale(JpegRowDecoder& decoder, int orientation, const Area
     return pixels;
   }
   const std::size_t row_bytes = decoder.width() * static_cast<std::size_t>(decoder.channels());
-  // Every byte is decoded into; none needs clearing first.
-  std::unique_ptr<std::uint8_t[]> stored(new std::uint8_t[row_bytes * decoder.height()]);
+  LargeBlock stored = AcquireLargeBlock(row_bytes * decoder.height());
   for (std::size_t y = 0; y < decoder.height(); ++y) decoder.ReadRow(stored.get() + y * row_bytes);
   decoder.Finish();
   TurnedRows upright(std::move(stored), decoder.width(), decoder.height(), decoder.channels(),
@@ -139,11 +138,8 @@ std::optional<ScaledPixels> ReadStreamedJpeg(Magick::Image& image, const SourceF
     if (HeaderAllowsStreaming(image, upright, target)) {
       const bool gray = image.constImage()->colorspace == MagickCore::GRAYColorspace;
       const int channels = gray ? 1 : 3;
-      // The decoder's and the scaling's rows (or the whole stored picture to turn), and the
-      // scaled samples.
-      ReadyHeapMemory((IsTurningOrientation(orientation) ? image.rows() * channels : 0) *
-                          image.columns() +
-                      image.columns() * kDecodingBytesPerColumn +
+      // The decoder's and the scaling's rows, and the scaled samples.
+      ReadyHeapMemory(image.columns() * kDecodingBytesPerColumn +
                       target.width * target.height * channels * sizeof(std::uint16_t));
       const std::optional<AreaScaler> scaler = AreaScaler::Make(
           upright.width, upright.height, channels, target.width, target.height);

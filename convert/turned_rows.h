@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "convert/area_scaler.h"
+#include "convert/large_block_memory.h"
 
 namespace vellumark {
 
@@ -19,10 +20,12 @@ bool IsTurningOrientation(int orientation);
 bool IsSidewaysOrientation(int orientation);
 
 // Serves the upright picture's rows, top to bottom, from a stored picture of width x height
-// pixels of `channels` interleaved 8-bit samples, rows top to bottom.
+// pixels of `channels` interleaved 8-bit samples, rows top to bottom. A picture turned a quarter
+// has its upright rows in the stored columns; they are gathered a band of rows at a time, so that
+// each stored row is visited once a band rather than once a row.
 class TurnedRows final : public RowSource {
  public:
-  TurnedRows(std::unique_ptr<std::uint8_t[]> stored, std::size_t width, std::size_t height,
+  TurnedRows(LargeBlock stored, std::size_t width, std::size_t height,
              int channels, int orientation);
 
   std::size_t width() const { return upright_width_; }
@@ -31,7 +34,9 @@ class TurnedRows final : public RowSource {
   void ReadRow(std::uint8_t* row) override;
 
  private:
-  std::unique_ptr<std::uint8_t[]> stored_;
+  void GatherBand();
+
+  LargeBlock stored_;
   int channels_;
   std::size_t upright_width_;
   std::size_t upright_height_;
@@ -41,6 +46,10 @@ class TurnedRows final : public RowSource {
   std::ptrdiff_t along_ = 1;
   std::ptrdiff_t down_ = 0;
   std::size_t next_row_ = 0;
+  // For a picture turned a quarter: the upright rows from band_first_ on, gathered together.
+  std::unique_ptr<std::uint8_t[]> band_;
+  std::size_t band_first_ = 0;
+  std::size_t band_rows_ = 0;
 };
 
 }  // namespace vellumark
