@@ -13,10 +13,10 @@ namespace {
 using ProfilePtr = std::unique_ptr<void, decltype(&cmsCloseProfile)>;
 using TransformPtr = std::unique_ptr<void, decltype(&cmsDeleteTransform)>;
 
-// A transform from the image's own CMYK profile to sRGB, with lcms2's ordinary precision: the
-// library's own profile transform spends most of a second on a 3-megapixel picture with a press
-// profile (measured: 0.86 s on one thread), this one a sixth of that, and the colours differ by
-// far less than what a viewer's own rendering moves them.
+// A transform from the image's own CMYK profile to sRGB, with lcms2's ordinary precision and the
+// relative colorimetric intent the library's own profile transform takes: its colours differ
+// from the library's by 0.3 levels (root mean square, a press profile) in a sixth of its time (it
+// spends 0.86 s of one core on a 3-megapixel picture).
 TransformPtr CmykToSrgbTransform(const Magick::Blob& icc) {
   const ProfilePtr cmyk(cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.length())),
                         cmsCloseProfile);
@@ -25,7 +25,7 @@ TransformPtr CmykToSrgbTransform(const Magick::Blob& icc) {
     return TransformPtr(nullptr, cmsDeleteTransform);
   }
   return TransformPtr(cmsCreateTransform(cmyk.get(), TYPE_CMYK_16, srgb.get(), TYPE_RGB_16,
-                                         INTENT_PERCEPTUAL, 0),
+                                         INTENT_RELATIVE_COLORIMETRIC, 0),
                       cmsDeleteTransform);
 }
 
