@@ -153,8 +153,11 @@ TEST_F(WebcamTest, AnUnpluggedOrStalledCameraSaysSoAndIsTakenAgainWhenBack) {
   fake_webcam::SourceComparison seen = GrabAndCompare(w, 640, 480);
   EXPECT_TRUE(seen.Close()) << seen.Describe();
 
-  // Stalled: the grab gives up after its deadline and says why.
+  // Stalled: a frame finished before may still be taken, then the grab gives up after its
+  // deadline and says why.
   Folder().Stall(true);
+  Sleep(200);
+  w.Send(WM_CAP_GRAB_FRAME);
   capture_test::ClearCalls();
   EXPECT_FALSE(w.Send(WM_CAP_GRAB_FRAME));
   EXPECT_NE(LastError().find("no frame within"), std::string::npos) << LastError();
