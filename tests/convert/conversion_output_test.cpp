@@ -160,12 +160,14 @@ TEST(ConversionOutput, PrintColoursRenderAsAViewerShowsThem) {
     }
     shown.resize(Magick::Geometry("595x446!"));
     const Magick::Image colour = RenderEps(ConvertOrFail(source, ColourMode::kColour), kPixelDpi);
-    EXPECT_GE(testing::Psnr(colour, shown), 30.0);
+    // 45 dB and more (measured); the perceptual intent instead of the library's relative
+    // colorimetric one gives 32.
+    EXPECT_GE(testing::Psnr(colour, shown), 40.0);
 
     Magick::Image shown_gray = shown;
     shown_gray.type(Magick::GrayscaleType);
     const Magick::Image gray = RenderEps(ConvertOrFail(source, ColourMode::kGray), kPixelDpi);
-    EXPECT_GE(testing::Psnr(gray, shown_gray), 30.0);
+    EXPECT_GE(testing::Psnr(gray, shown_gray), 40.0);
   }
 }
 
