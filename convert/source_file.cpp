@@ -135,24 +135,9 @@ bool MayHoldPages(const std::string& format, const std::string& module) {
 SourceFile SourceFile::Open(const std::string& path, PageCount count) {
   SourceFile source;
   source.path_ = path;
-  using platform::files::FileProblem;
-  const platform::files::FileCheck check = platform::files::OpenReadableFile(path.c_str(), source.file_);
-  switch (check.problem) {
-    case FileProblem::kNone:
-      break;
-    case FileProblem::kMissing:
-      source.problem_ = SourceProblem::kMissing;
-      break;
-    case FileProblem::kUnreadable:
-      source.problem_ = SourceProblem::kUnreadable;
-      break;
-    case FileProblem::kIsFolder:
-      source.problem_ = SourceProblem::kIsFolder;
-      break;
-    case FileProblem::kNotRegular:
-      source.problem_ = SourceProblem::kNotRegular;
-      break;
-  }
+  const platform::files::FileCheck check =
+      platform::files::OpenReadableFile(path.c_str(), source.file_);
+  source.problem_ = check.problem;
   if (source.problem_ != SourceProblem::kNone) {
     if (source.problem_ != SourceProblem::kIsFolder) {
       source.problem_detail_ = platform::files::DescribeFileProblem(check);

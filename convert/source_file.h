@@ -17,8 +17,8 @@
 
 namespace vellumark {
 
-// Why a source failed the open test.
-enum class SourceProblem { kNone, kMissing, kUnreadable, kIsFolder, kNotRegular };
+// Why a source failed the open test: kNone, kMissing, kUnreadable, kIsFolder or kNotRegular.
+using SourceProblem = platform::files::FileProblem;
 
 // What a source holds, by its content.
 enum class SourceKind {
