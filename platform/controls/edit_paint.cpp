@@ -1,8 +1,8 @@
 // How an edit looks and where its characters lie: a sunken white field (gray when read-only or
 // disabled), the text scrolled by EditState::scroll, the selection in the highlight colours
-// while the edit has the focus, and a one-pixel caret.
+// while the edit has the focus, and a one-pixel caret. Positions come from the text's layout
+// (platform/gdi/text_caret.h), so they hold in right-to-left and mixed text too.
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/controls/controls.h"
 #include "platform/controls/edit.h"
@@ -10,6 +10,7 @@
 #include "platform/controls/paint_buffer.h"
 #include "platform/controls/theme.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/text_caret.h"
 #include "platform/window/messages.h"
 #include "platform/window/user.h"
 
@@ -23,16 +24,13 @@ bool HasBorder(HWND hwnd) {
          (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
 }
 
-int Width(HWND, const EditState& s, std::size_t bytes) {
-  MeasureContext measure(s.font);
-  return measure.Width(s.model.text().data(), static_cast<int>(bytes));
-}
+gdi::TextCaret CaretOf(const EditState& s) { return gdi::TextCaret(s.font, s.model.text()); }
 
-// Where the text's first character starts when nothing is scrolled: alignment applies only to
-// text that fits.
-int AlignedLeft(HWND hwnd, const EditState& s, const RECT& area) {
+// Where the text's line starts when nothing is scrolled: alignment applies only to text that
+// fits.
+int AlignedLeft(HWND hwnd, const gdi::TextCaret& caret, const RECT& area) {
   const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-  const int free = (area.right - area.left) - Width(hwnd, s, s.model.text().size()) - 1;
+  const int free = (area.right - area.left) - caret.Width() - 1;
   if (free <= 0) return area.left;
   if (style & ES_RIGHT) return area.left + free;
   if (style & ES_CENTER) return area.left + free / 2;
@@ -51,32 +49,21 @@ RECT EditTextArea(HWND hwnd) {
 }
 
 int EditTextX(HWND hwnd, const EditState& s, std::size_t offset) {
-  const RECT area = EditTextArea(hwnd);
-  return AlignedLeft(hwnd, s, area) - s.scroll + Width(hwnd, s, offset);
+  const gdi::TextCaret caret = CaretOf(s);
+  return AlignedLeft(hwnd, caret, EditTextArea(hwnd)) - s.scroll + caret.X(offset);
 }
 
 std::size_t EditOffsetAt(HWND hwnd, const EditState& s, int x) {
-  const std::string& text = s.model.text();
-  const int origin = AlignedLeft(hwnd, s, EditTextArea(hwnd)) - s.scroll;
-  MeasureContext measure(s.font);
-  std::size_t best = 0;
-  int best_distance = std::abs(x - origin);
-  for (std::size_t i = EditText::NextBoundary(text, 0); i <= text.size() && i > best;
-       i = EditText::NextBoundary(text, i)) {
-    const int distance = std::abs(x - (origin + measure.Width(text.data(), static_cast<int>(i))));
-    if (distance > best_distance) break;  // positions only grow from here
-    best = i;
-    best_distance = distance;
-    if (i == text.size()) break;
-  }
-  return best;
+  const gdi::TextCaret caret = CaretOf(s);
+  return caret.OffsetAt(x - (AlignedLeft(hwnd, caret, EditTextArea(hwnd)) - s.scroll));
 }
 
 void EditScrollToCaret(HWND hwnd, EditState* s) {
   const RECT area = EditTextArea(hwnd);
   const int view = area.right - area.left;
-  const int caret = Width(hwnd, *s, s->model.caret());
-  const int total = Width(hwnd, *s, s->model.text().size());
+  const gdi::TextCaret layout = CaretOf(*s);
+  const int caret = layout.X(s->model.caret());
+  const int total = layout.Width();
   // Jump by a quarter of the box, as desktop edits do, so typing does not scroll every key.
   if (caret < s->scroll) s->scroll = std::max(0, caret - view / 4);
   if (caret >= s->scroll + view) s->scroll = caret - view + view / 4 + 1;
@@ -102,25 +89,23 @@ void PaintEdit(HWND hwnd, const EditState& s) {
   const int top = area.top + std::max(0, static_cast<int>((area.bottom - area.top - metrics.tmHeight) / 2));
   SetBkMode(dc, TRANSPARENT);
 
-  auto x_of = [&](std::size_t offset) { return EditTextX(hwnd, s, offset); };
-  auto draw = [&](std::size_t from, std::size_t to, COLORREF color) {
-    if (to <= from) return;
-    SetTextColor(dc, color);
-    TextOutA(dc, x_of(from), top, text.data() + from, static_cast<int>(to - from));
-  };
+  // The line is drawn whole, so that letters join across the selection's edges; the selected
+  // spans (several where directions mix) are drawn again over the highlight, cut to each span.
+  const gdi::TextCaret caret = CaretOf(s);
+  const int left = AlignedLeft(hwnd, caret, area) - s.scroll;
+  SetTextColor(dc, text_color);
+  TextOutA(dc, left, top, text.data(), static_cast<int>(text.size()));
   const bool show_selection = s.model.HasSelection() && (s.focused || (style & ES_NOHIDESEL));
   if (show_selection) {
-    const std::size_t a = s.model.SelectionStart();
-    const std::size_t b = s.model.SelectionEnd();
-    FillSys(dc, {x_of(a), top, x_of(b), top + metrics.tmHeight}, COLOR_HIGHLIGHT);
-    draw(0, a, text_color);
-    draw(a, b, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    draw(b, text.size(), text_color);
-  } else {
-    draw(0, text.size(), text_color);
+    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    for (const auto& [from, to] : caret.Spans(s.model.SelectionStart(), s.model.SelectionEnd())) {
+      const RECT span{left + from, top, left + to, top + metrics.tmHeight};
+      FillSys(dc, span, COLOR_HIGHLIGHT);
+      ExtTextOutA(dc, left, top, ETO_CLIPPED, &span, text.data(), static_cast<UINT>(text.size()), nullptr);
+    }
   }
   if (s.focused && s.caret_on) {
-    const int x = x_of(s.model.caret());
+    const int x = left + caret.X(s.model.caret());
     FillSys(dc, {x, top, x + 1, top + metrics.tmHeight}, COLOR_WINDOWTEXT);
   }
   SelectObject(dc, old_font);

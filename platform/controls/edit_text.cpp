@@ -66,8 +66,30 @@ bool EditText::AppendUtf8(std::string* out, char32_t c) {
   return true;
 }
 
+void EditText::Changed() { stops_ = gdi::CursorStopsOf(text_); }
+
+std::size_t EditText::NextStop(std::size_t i) const {
+  if (i >= text_.size()) return text_.size();
+  while (++i < text_.size() && !stops_.cursor[i]) {}
+  return i;
+}
+
+std::size_t EditText::PreviousStop(std::size_t i) const {
+  i = std::min(i, text_.size());
+  if (i == 0) return 0;
+  while (--i > 0 && !stops_.cursor[i]) {}
+  return i;
+}
+
+std::size_t EditText::SnapToStop(std::size_t i) const {
+  if (i >= text_.size()) return text_.size();
+  while (i > 0 && !stops_.cursor[i]) --i;
+  return i;
+}
+
 void EditText::SetText(std::string text) {
   text_ = std::move(text);
+  Changed();
   caret_ = anchor_ = 0;
 }
 
@@ -75,6 +97,7 @@ bool EditText::EraseSelection() {
   if (!HasSelection()) return false;
   const std::size_t start = SelectionStart();
   text_.erase(start, SelectionEnd() - start);
+  Changed();
   caret_ = anchor_ = start;
   return true;
 }
@@ -86,36 +109,43 @@ bool EditText::Insert(std::string_view utf8) {
   if (utf8.empty()) return EraseSelection();
   EraseSelection();
   text_.insert(caret_, utf8);
-  caret_ += utf8.size();
-  anchor_ = caret_;
+  Changed();
+  // What was inserted may join a cluster with the marks after it; the caret goes after it all.
+  const std::size_t end = caret_ + utf8.size();
+  caret_ = anchor_ = stops_.cursor[end] ? end : NextStop(end);
   return true;
 }
 
 bool EditText::Backspace() {
   if (EraseSelection()) return true;
   if (caret_ == 0) return false;
-  const std::size_t start = PreviousBoundary(text_, caret_);
+  const std::size_t start = stops_.erase_character_before[caret_]
+                                ? std::max(PreviousStop(caret_), PreviousBoundary(text_, caret_))
+                                : PreviousStop(caret_);
   text_.erase(start, caret_ - start);
-  caret_ = anchor_ = start;
+  Changed();
+  caret_ = anchor_ = SnapToStop(start);
   return true;
 }
 
 bool EditText::Delete() {
   if (EraseSelection()) return true;
   if (caret_ >= text_.size()) return false;
-  text_.erase(caret_, NextBoundary(text_, caret_) - caret_);
+  text_.erase(caret_, NextStop(caret_) - caret_);
+  Changed();
+  caret_ = anchor_ = SnapToStop(caret_);
   return true;
 }
 
 std::size_t EditText::WordLeft(std::size_t i) const {
-  while (i > 0 && !IsWordByte(text_[i - 1])) i = PreviousBoundary(text_, i);
-  while (i > 0 && IsWordByte(text_[i - 1])) i = PreviousBoundary(text_, i);
+  while (i > 0 && !IsWordByte(text_[i - 1])) i = PreviousStop(i);
+  while (i > 0 && IsWordByte(text_[i - 1])) i = PreviousStop(i);
   return i;
 }
 
 std::size_t EditText::WordRight(std::size_t i) const {
-  while (i < text_.size() && IsWordByte(text_[i])) i = NextBoundary(text_, i);
-  while (i < text_.size() && !IsWordByte(text_[i])) i = NextBoundary(text_, i);
+  while (i < text_.size() && IsWordByte(text_[i])) i = NextStop(i);
+  while (i < text_.size() && !IsWordByte(text_[i])) i = NextStop(i);
   return i;
 }
 
@@ -124,7 +154,7 @@ void EditText::MoveLeft(Extend extend, Step step) {
     caret_ = anchor_ = SelectionStart();
     return;
   }
-  SetCaret(step == Step::Word ? WordLeft(caret_) : PreviousBoundary(text_, caret_), extend);
+  SetCaret(step == Step::Word ? WordLeft(caret_) : PreviousStop(caret_), extend);
 }
 
 void EditText::MoveRight(Extend extend, Step step) {
@@ -132,7 +162,7 @@ void EditText::MoveRight(Extend extend, Step step) {
     caret_ = anchor_ = SelectionEnd();
     return;
   }
-  SetCaret(step == Step::Word ? WordRight(caret_) : NextBoundary(text_, caret_), extend);
+  SetCaret(step == Step::Word ? WordRight(caret_) : NextStop(caret_), extend);
 }
 
 void EditText::Home(Extend extend) { SetCaret(0, extend); }
@@ -144,23 +174,23 @@ void EditText::SelectAll() {
 }
 
 void EditText::SetCaret(std::size_t position, Extend extend) {
-  caret_ = Snap(text_, position);
+  caret_ = SnapToStop(position);
   if (extend == Extend::No) anchor_ = caret_;
 }
 
 void EditText::Select(std::size_t anchor, std::size_t caret) {
-  anchor_ = Snap(text_, anchor);
-  caret_ = Snap(text_, caret);
+  anchor_ = SnapToStop(anchor);
+  caret_ = SnapToStop(caret);
 }
 
 void EditText::SelectWordAt(std::size_t position) {
-  position = Snap(text_, position);
+  position = SnapToStop(position);
   const bool word = position < text_.size() ? IsWordByte(text_[position])
                                             : position > 0 && IsWordByte(text_[position - 1]);
   std::size_t start = position;
   std::size_t end = position;
-  while (start > 0 && IsWordByte(text_[start - 1]) == word) start = PreviousBoundary(text_, start);
-  while (end < text_.size() && IsWordByte(text_[end]) == word) end = NextBoundary(text_, end);
+  while (start > 0 && IsWordByte(text_[start - 1]) == word) start = PreviousStop(start);
+  while (end < text_.size() && IsWordByte(text_[end]) == word) end = NextStop(end);
   anchor_ = start;
   caret_ = end;
 }

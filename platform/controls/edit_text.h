@@ -1,11 +1,14 @@
 // The text of a single-line edit with its caret and selection, free of any window: positions
-// are byte offsets into UTF-8 text that always sit on character boundaries, so the caret never
-// splits a character and deleting one removes all of its bytes.
+// are byte offsets into UTF-8 text that always sit on cursor stops (grapheme cluster boundaries,
+// platform/gdi/text_breaks.h), so the caret never splits a character or a letter from its
+// marks, and moves through mixed-direction text in logical order.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/gdi/text_breaks.h"
 
 namespace platform::controls {
 
@@ -31,7 +34,9 @@ class EditText {
   // Replaces the selection with `utf8` (cut at a character boundary to respect the limit).
   // False when nothing changed.
   bool Insert(std::string_view utf8);
-  // Delete the selection, or else the character before (Backspace) or after (Delete) the caret.
+  // Delete the selection, or else the cluster after the caret (Delete), or before it
+  // (Backspace; only its last character where a cluster is spelt character by character, as a
+  // Devanagari syllable is).
   bool Backspace();
   bool Delete();
 
@@ -40,14 +45,15 @@ class EditText {
   void Home(Extend extend);
   void End(Extend extend);
   void SelectAll();
-  // Puts the caret at `position` (snapped to a boundary, clamped to the text).
+  // Puts the caret at `position` (snapped back to a cursor stop, clamped to the text).
   void SetCaret(std::size_t position, Extend extend);
   // Anchor and caret at once, both snapped and clamped.
   void Select(std::size_t anchor, std::size_t caret);
   // Selects the word (or the run of spaces) around `position`.
   void SelectWordAt(std::size_t position);
 
-  // Character boundaries of UTF-8 text: the next after `i` and the one before `i`.
+  // Character (code point) boundaries of UTF-8 text, for cutting bytes without splitting a
+  // character: the next after `i` and the one before `i`.
   static std::size_t NextBoundary(std::string_view text, std::size_t i);
   static std::size_t PreviousBoundary(std::string_view text, std::size_t i);
   // `i` moved back to the boundary at or before it, and clamped to the text.
@@ -58,10 +64,15 @@ class EditText {
 
  private:
   bool EraseSelection();
+  void Changed();
+  std::size_t NextStop(std::size_t i) const;
+  std::size_t PreviousStop(std::size_t i) const;
+  std::size_t SnapToStop(std::size_t i) const;
   std::size_t WordLeft(std::size_t from) const;
   std::size_t WordRight(std::size_t from) const;
 
   std::string text_;
+  gdi::TextBreaks stops_ = gdi::CursorStopsOf("");  // of text_, kept with it
   std::size_t caret_ = 0;
   std::size_t anchor_ = 0;
   std::size_t limit_ = 30000;

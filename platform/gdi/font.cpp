@@ -41,18 +41,27 @@ FontKey KeyFor(const LOGFONTA& logical, const FontFile& file) {
 
 }  // namespace
 
-std::shared_ptr<FontInstance> Font::Instance() {
-  std::call_once(resolved_, [this] {
-    const bool bold = logical_.lfWeight >= 600;
-    const bool italic = logical_.lfItalic != 0;
-    const FontFile file = MatchFont(logical_.lfFaceName, bold, italic);
+void Font::Resolve() {
+  const bool bold = logical_.lfWeight >= 600;
+  const bool italic = logical_.lfItalic != 0;
+  FontFile file = MatchFont(logical_.lfFaceName, bold, italic);
+  instance_ = FontInstance::Get(KeyFor(logical_, file));
+  if (!instance_) {
+    // A face fontconfig named but FreeType cannot open: fall back to the face we ship with.
+    file = FontFile{kLastResort, "DejaVu Sans", 0, bold, italic};
     instance_ = FontInstance::Get(KeyFor(logical_, file));
-    if (!instance_) {
-      // A face fontconfig named but FreeType cannot open: fall back to the face we ship with.
-      instance_ = FontInstance::Get(KeyFor(logical_, FontFile{kLastResort, 0, bold, italic}));
-    }
-  });
+  }
+  face_ = FaceRequest{file.family, bold, italic, instance_ ? instance_->EmPixels() : 12};
+}
+
+std::shared_ptr<FontInstance> Font::Instance() {
+  std::call_once(resolved_, [this] { Resolve(); });
   return instance_;
+}
+
+const FaceRequest& Font::Face() {
+  std::call_once(resolved_, [this] { Resolve(); });
+  return face_;
 }
 
 // Both stock fonts are pinned to DejaVu Sans so that text renders the same on every machine.

@@ -38,8 +38,7 @@ struct FontInstance::Impl {
   std::mutex mutex;  // guards the face and the cache
   FT_Face face = nullptr;
   FontKey key;
-  std::unordered_map<char32_t, Glyph> cache;
-  Glyph empty;
+  std::unordered_map<unsigned, Glyph> cache;  // nodes stay put, so glyphs can be pointed at
 
   ~Impl() {
     if (!face) return;
@@ -47,12 +46,11 @@ struct FontInstance::Impl {
     FT_Done_Face(face);
   }
 
-  const Glyph& Render(char32_t code) {
-    auto it = cache.find(code);
+  const Glyph& Render(unsigned index) {
+    auto it = cache.find(index);
     if (it != cache.end()) return it->second;
-    Glyph& glyph = cache[code];
-    if (code < 0x20 || code == 0x7F) return glyph;  // controls take no room
-    const FT_UInt index = FT_Get_Char_Index(face, code);
+    Glyph& glyph = cache[index];
+    if (index >= static_cast<unsigned>(face->num_glyphs)) return glyph;
     if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) return glyph;
     FT_GlyphSlot slot = face->glyph;
     if (key.embolden) FT_GlyphSlot_Embolden(slot);
@@ -94,7 +92,8 @@ FontInstance::FontInstance(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
   double em = key.size;
   if (key.cell_size) em = key.size * units / (ascender + descender);
   const double scale = em / units;
-  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1, RoundPixels(em))));
+  em_pixels_ = std::max(1, RoundPixels(em));
+  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em_pixels_));
 
   FontMetrics& m = metrics_;
   if (key.cell_size) {
@@ -114,7 +113,7 @@ FontInstance::FontInstance(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
   m.strikeout_offset = std::max(1, m.ascent / 3);
   // The average width of the lower-case letters, the measure dialogs scale their units by.
   int sum = 0;
-  for (char32_t c = U'a'; c <= U'z'; ++c) sum += impl_->Render(c).advance;
+  for (char32_t c = U'a'; c <= U'z'; ++c) sum += impl_->Render(FT_Get_Char_Index(face, c)).advance;
   m.average_width = std::max(1, (sum + 13) / 26);
 }
 
@@ -145,9 +144,9 @@ std::shared_ptr<FontInstance> FontInstance::Get(const FontKey& key) {
   return instance;
 }
 
-void FontInstance::Glyphs(const char32_t* text, std::size_t count, const Glyph** out) {
+const Glyph& FontInstance::GlyphAt(unsigned index) {
   std::lock_guard lock(impl_->mutex);
-  for (std::size_t i = 0; i < count; ++i) out[i] = &impl_->Render(text[i]);
+  return impl_->Render(index);
 }
 
 }  // namespace platform::gdi

@@ -1,4 +1,5 @@
-// One font face at one pixel size, ready to render: its metrics and a cache of rendered glyphs.
+// One font face at one pixel size, ready to render: its metrics and a cache of rendered glyphs,
+// looked up by the face's glyph index (text layout decides which glyphs a text needs).
 // FreeType stays inside font_instance.cpp.
 #pragma once
 
@@ -52,9 +53,12 @@ class FontInstance {
 
   ~FontInstance();
   const FontMetrics& Metrics() const { return metrics_; }
-  // Fills `out[i]` with the glyph of `text[i]`; control characters get an empty glyph of no
-  // advance. The glyphs stay valid for the life of the instance.
-  void Glyphs(const char32_t* text, std::size_t count, const Glyph** out);
+  // The em square in whole pixels, the size text layout asks for.
+  int EmPixels() const { return em_pixels_; }
+  // The glyph with the face's index `index` (0 is the face's "missing character" box); an
+  // index the face lacks gives an empty glyph. The glyph stays valid for the life of the
+  // instance.
+  const Glyph& GlyphAt(unsigned index);
 
   struct Impl;
   explicit FontInstance(std::unique_ptr<Impl> impl);
@@ -62,6 +66,7 @@ class FontInstance {
  private:
   std::unique_ptr<Impl> impl_;
   FontMetrics metrics_;
+  int em_pixels_ = 0;
 };
 
 }  // namespace platform::gdi

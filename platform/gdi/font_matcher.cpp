@@ -31,7 +31,7 @@ bool InitFontconfig() {
 }
 
 FontFile AskFontconfig(const std::string& face, bool bold, bool italic) {
-  FontFile result{bold ? kFallbackBold : kFallbackRegular, 0, false, italic};
+  FontFile result{bold ? kFallbackBold : kFallbackRegular, kDefaultFace, 0, false, italic};
   static const bool initialised = InitFontconfig();
   if (!initialised) return result;
   FcPattern* pattern = FcPatternCreate();
@@ -49,6 +49,10 @@ FontFile AskFontconfig(const std::string& face, bool bold, bool italic) {
   FcChar8* file = nullptr;
   if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
     result.path = reinterpret_cast<const char*>(file);
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family) {
+      result.family = reinterpret_cast<const char*>(family);
+    }
     int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
     FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);

@@ -8,6 +8,7 @@ namespace platform::gdi {
 
 struct FontFile {
   std::string path;
+  std::string family;        // the family fontconfig found, which text layout asks for by name
   int index = 0;             // face within the file
   bool embolden = false;     // bold was asked for and the file is not bold
   bool slant = false;        // italic was asked for and the file is upright

@@ -123,6 +123,10 @@ constexpr UINT DT_NOPREFIX = 0x800;
 constexpr UINT DT_END_ELLIPSIS = 0x8000;
 constexpr UINT DT_HIDEPREFIX = 0x100000;
 
+// ExtTextOutA options.
+constexpr UINT ETO_OPAQUE = 0x0002;
+constexpr UINT ETO_CLIPPED = 0x0004;
+
 // Fonts.
 constexpr int FW_NORMAL = 400;
 constexpr int FW_BOLD = 700;
@@ -196,6 +200,10 @@ COLORREF GetBkColor(HDC dc);
 int SetBkMode(HDC dc, int mode);
 int GetBkMode(HDC dc);
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
+// `spacing` (per-character advances) is not offered: the layout decides where glyphs go, so a
+// call that passes it fails.
+BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length,
+                 const INT* spacing);
 int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format);
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size);
 BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);

@@ -47,25 +47,25 @@ void Grow(RECT& total, const RECT& r) {
 
 }  // namespace
 
-RECT DrawRun(const Canvas& canvas, const FontMetrics& metrics, const GlyphRun& run, long long x,
-             long long y, const TextStyle& style, const RECT* limit) {
+RECT DrawLine(const Canvas& canvas, const FontMetrics& metrics, const ShapedLine& line,
+              long long x, long long y, const TextStyle& style, const RECT* limit) {
   // Work on a canvas whose clip also holds the limit.
   Canvas c = canvas;
   if (limit) c.clip = Intersect(c.clip, canvas.Clipped(*limit));
   RECT changed{0, 0, 0, 0};
 
   if (style.opaque) {
-    const RECT box = c.Clipped(SaturatedRect(x, y, x + run.width, y + metrics.height));
+    const RECT box = c.Clipped(SaturatedRect(x, y, x + line.Width(), y + metrics.height));
     FillCanvasRect(c, box, style.background_pixel);
     Grow(changed, box);
   }
 
   const long long baseline = y + metrics.ascent;
-  for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
-    const Glyph& g = *run.glyphs[i];
+  for (const PlacedGlyph& placed : line.Glyphs()) {
+    const Glyph& g = *placed.glyph;
     if (g.width == 0 || g.height == 0) continue;
-    const long long gx = x + run.x[i] + g.left + c.origin.x;
-    const long long gy = baseline - g.top + c.origin.y;
+    const long long gx = x + placed.x + g.left + c.origin.x;
+    const long long gy = baseline + placed.y - g.top + c.origin.y;
     const RECT area = Intersect(SaturatedRect(gx, gy, gx + g.width, gy + g.height), c.clip);
     if (IsEmptyRect(area)) continue;
     for (int row = area.top; row < area.bottom; ++row) {
@@ -76,20 +76,18 @@ RECT DrawRun(const Canvas& canvas, const FontMetrics& metrics, const GlyphRun& r
     Grow(changed, area);
   }
 
-  auto line = [&](long long from, long long to, long long top, int thickness) {
+  auto rule = [&](long long from, long long to, long long top, int thickness) {
     const RECT r = c.Clipped(SaturatedRect(from, top, to, top + thickness));
     FillCanvasRect(c, r, style.text_pixel);
     Grow(changed, r);
   };
   const long long underline_top = baseline + metrics.underline_offset;
-  if (style.underline) line(x, x + run.width, underline_top, metrics.underline_thickness);
+  if (style.underline) rule(x, x + line.Width(), underline_top, metrics.underline_thickness);
   if (style.strikeout) {
-    line(x, x + run.width, baseline - metrics.strikeout_offset, metrics.underline_thickness);
+    rule(x, x + line.Width(), baseline - metrics.strikeout_offset, metrics.underline_thickness);
   }
-  for (std::size_t i = 0; i < style.marked.size() && i < run.glyphs.size(); ++i) {
-    if (!style.marked[i]) continue;
-    line(x + run.x[i], x + run.x[i] + run.glyphs[i]->advance, underline_top,
-         metrics.underline_thickness);
+  for (const auto& [left, right] : style.marked) {
+    rule(x + left, x + right, underline_top, metrics.underline_thickness);
   }
   return changed;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/draw_target.h"
-#include "platform/gdi/text_layout.h"
+#include "platform/gdi/text_shaper.h"
 
 namespace platform::gdi {
 
@@ -16,14 +16,15 @@ struct TextStyle {
   bool opaque = true;
   bool underline = false;
   bool strikeout = false;
-  // Glyphs to underline on their own (mnemonic prefixes); empty for none.
-  std::vector<bool> marked;
+  // Spans [left, right) of the line to underline on their own (mnemonic prefixes).
+  std::vector<std::pair<int, int>> marked;
 };
 
-// Draws `run` with its text cell's top-left corner at logical (x, y): the cell is run.width ×
-// metrics.height, exactly what GetTextExtentPoint32A reports. `limit` (logical, may be null)
-// cuts the drawing further. Returns the canvas rectangle that changed. The target is locked.
-RECT DrawRun(const Canvas& canvas, const FontMetrics& metrics, const GlyphRun& run, long long x,
-             long long y, const TextStyle& style, const RECT* limit);
+// Draws `line` with its text cell's top-left corner at logical (x, y): the cell is its width ×
+// metrics.height, exactly what GetTextExtentPoint32A reports, with the baseline at the metrics'
+// ascent whatever faces the line falls back to. `limit` (logical, may be null) cuts the drawing
+// further. Returns the canvas rectangle that changed. The target is locked.
+RECT DrawLine(const Canvas& canvas, const FontMetrics& metrics, const ShapedLine& line,
+              long long x, long long y, const TextStyle& style, const RECT* limit);
 
 }  // namespace platform::gdi

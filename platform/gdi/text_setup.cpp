@@ -23,6 +23,7 @@ std::optional<TextSetup> TextSetupOf(HDC dc) {
   if (!font) return std::nullopt;
   setup.font = font->Instance();
   if (!setup.font) return std::nullopt;
+  setup.face = font->Face();
   setup.logical = font->Logical();
   setup.attributes = setup.context->GetAttributes();
   return setup;

@@ -1,5 +1,6 @@
-// What a text call needs from its context: the font instance of the selected font, the logical
-// font (underline, strike-out, weight) and the colours and background mode.
+// What a text call needs from its context: the font instance of the selected font (its
+// metrics), what layout asks for to draw with it, the logical font (underline, strike-out,
+// weight) and the colours and background mode.
 #pragma once
 
 #include <memory>
@@ -14,6 +15,7 @@ namespace platform::gdi {
 struct TextSetup {
   std::shared_ptr<DeviceContext> context;
   std::shared_ptr<FontInstance> font;
+  FaceRequest face;
   LOGFONTA logical{};
   Attributes attributes;
 
