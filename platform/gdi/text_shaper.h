@@ -37,20 +37,19 @@ struct PlacedGlyph {
 
 // One shaped line: glyphs in visual order at whole-pixel positions, its width, and the caret
 // geometry of its text. Offsets are byte offsets into the clean text it was shaped from; caret
-// offsets are expected at cursor stops (text_breaks.h). Immutable once made; safe to share
-// between threads.
+// offsets are expected at cursor stops (text_breaks.h). Safe to share between threads.
 class ShapedLine {
  public:
   struct Layout;  // the Pango layout the caret questions are answered from
-  ShapedLine(std::vector<PlacedGlyph> glyphs, int width, std::size_t length,
-             std::unique_ptr<Layout> layout);
+  ShapedLine(std::vector<PlacedGlyph> glyphs, int width, FaceRequest face, std::string text,
+             int tab_width, std::unique_ptr<Layout> layout);
   ~ShapedLine();
   ShapedLine(const ShapedLine&) = delete;
   ShapedLine& operator=(const ShapedLine&) = delete;
 
   const std::vector<PlacedGlyph>& Glyphs() const { return glyphs_; }
   int Width() const { return width_; }
-  std::size_t Length() const { return length_; }
+  std::size_t Length() const { return text_.size(); }
 
   // Where the caret stands for `offset` (where typed text would appear).
   int CaretX(std::size_t offset) const;
@@ -62,10 +61,16 @@ class ShapedLine {
   std::vector<std::pair<int, int>> Spans(std::size_t from, std::size_t to) const;
 
  private:
+  // Lines are measured and drawn far more often than a caret is put into them, so the layout
+  // is made on the first caret question. PangoMutex() held.
+  const Layout& LaidOut() const;
+
   std::vector<PlacedGlyph> glyphs_;
   int width_ = 0;
-  std::size_t length_ = 0;
-  std::unique_ptr<Layout> layout_;
+  FaceRequest face_;
+  std::string text_;
+  int tab_width_ = 0;
+  mutable std::unique_ptr<Layout> layout_;  // guarded by PangoMutex()
 };
 
 // Pango objects are not safe to share between threads; every Pango call of the layer is made
