@@ -4,6 +4,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/gdi/text_warm_up.h"
 #include "platform/window/window_class.h"
 
 namespace platform {
@@ -13,6 +14,7 @@ void StartLayer() {
   std::call_once(once, [] {
     window::AddClassRegistrar(&controls::RegisterControlClasses);
     window::AddClassRegistrar(&dialogs::RegisterDialogClasses);
+    gdi::WarmUpTextLayout();
   });
 }
 
