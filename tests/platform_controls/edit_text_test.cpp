@@ -1,6 +1,6 @@
 // The edit model on its own: character boundaries in UTF-8 (also in broken UTF-8, where every
-// stray byte counts as one character), editing that never splits a character, the typing
-// limit, and word steps.
+// stray byte counts as one character), a caret that steps over whole grapheme clusters,
+// editing that never splits a character, the typing limit, and word steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,6 +42,72 @@ TEST(EditText, BoundariesFollowUtf8Characters) {
       EXPECT_LE(snapped, i);
       EXPECT_NE(std::find(c.boundaries.begin(), c.boundaries.end(), snapped), c.boundaries.end());
     }
+  }
+}
+
+// The caret's stops, walked with the arrows both ways: a letter with its combining marks, an
+// emoji with its modifier, a flag, a joined emoji and a Devanagari syllable are one step each.
+TEST(EditText, ArrowsStepOverWholeGraphemeClusters) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::size_t> stops;
+  };
+  const Case cases[] = {
+      {"combining acute", "e\xCC\x81x", {0, 3, 4}},
+      {"two combining marks", "a\xCC\x81\xCC\xA3", {0, 5}},
+      {"thumbs up, medium skin", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD!", {0, 8, 9}},
+      {"two flags", "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", {0, 8, 16}},
+      {"woman technologist", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB", {0, 11}},
+      // pha + nukta + o, ta + o: two syllables of five code points.
+      {"Devanagari", "\xE0\xA4\xAB\xE0\xA4\xBC\xE0\xA5\x8B\xE0\xA4\x9F\xE0\xA5\x8B", {0, 9, 15}},
+      // Arabic letters do not join into clusters: each is a step, in logical order.
+      {"Arabic", "\xD8\xB5\xD9\x88x", {0, 2, 4, 5}},
+      {"broken byte before a mark", "\xFF\xCC\x81" "a", {0, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditText e;
+    e.SetText(c.text);
+    std::vector<std::size_t> forward{e.caret()};
+    while (e.caret() < c.text.size()) {
+      e.MoveRight(Extend::No, Step::Character);
+      forward.push_back(e.caret());
+    }
+    EXPECT_EQ(forward, c.stops);
+    std::vector<std::size_t> backward{e.caret()};
+    while (e.caret() > 0) {
+      e.MoveLeft(Extend::No, Step::Character);
+      backward.insert(backward.begin(), e.caret());
+    }
+    EXPECT_EQ(backward, c.stops);
+    // A caret put inside a cluster goes back to its start; Delete takes the cluster whole.
+    e.SetCaret(c.stops[1] - 1, Extend::No);
+    EXPECT_EQ(e.caret(), c.stops[0]);
+    EXPECT_TRUE(e.Delete());
+    EXPECT_EQ(e.text(), c.text.substr(c.stops[1]));
+  }
+}
+
+// Backspace takes back a whole accented letter or emoji, but only the last sign of an Indic
+// syllable, as desktop text fields do, so that a wrong vowel sign can be typed again.
+TEST(EditText, BackspaceErasesClustersOrTheirLastSign) {
+  struct Case {
+    std::string text;
+    std::string left;
+  };
+  const Case cases[] = {
+      {"xe\xCC\x81", "x"},
+      {"x\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", "x"},
+      {"\xE0\xA4\x95\xE0\xA4\xBF", "\xE0\xA4\x95"},  // ka + i: ka stays
+  };
+  for (const Case& c : cases) {
+    EditText e;
+    e.SetText(c.text);
+    e.End(Extend::No);
+    EXPECT_TRUE(e.Backspace());
+    EXPECT_EQ(e.text(), c.left);
+    EXPECT_EQ(e.caret(), c.left.size());
   }
 }
 
