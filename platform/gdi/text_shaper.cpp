@@ -112,9 +112,10 @@ std::string FaceKey(const FaceRequest& face) {
   return face.family + '\x1F' + std::to_string(face.em_pixels * 4 + face.bold * 2 + face.italic);
 }
 
-// The face first, then the pinned fallbacks, at the face's size; and no kerning, so that Latin
-// text keeps the advances it always had (DejaVu Sans's kerning would move letter pairs by a
-// pixel here and there).
+// The face first, then the pinned fallbacks, at the face's size; and neither kerning nor the
+// optional ligatures, so that Latin text keeps the glyphs and advances it always had (DejaVu
+// Sans would join "fi" and move letter pairs by a pixel here and there). Scripts that need
+// their ligatures (Arabic lam-alef, Indic conjuncts) get them through required features.
 PangoAttrList* AttributesOf(Engine& engine, const FaceRequest& face) {
   PangoAttrList*& list = engine.attributes[FaceKey(face)];
   if (list) return list;
@@ -125,7 +126,7 @@ PangoAttrList* AttributesOf(Engine& engine, const FaceRequest& face) {
   pango_font_description_set_absolute_size(description, face.em_pixels * PANGO_SCALE);
   list = pango_attr_list_new();
   pango_attr_list_insert(list, pango_attr_font_desc_new(description));
-  pango_attr_list_insert(list, pango_attr_font_features_new("kern 0"));
+  pango_attr_list_insert(list, pango_attr_font_features_new("kern 0, liga 0"));
   pango_font_description_free(description);
   return list;
 }
