@@ -325,7 +325,10 @@ std::vector<std::pair<int, int>> ShapedLine::Spans(std::size_t from, std::size_t
   for (int i = 0; i < count; ++i) {
     const int left = PANGO_PIXELS(ranges[2 * i]);
     const int right = PANGO_PIXELS(ranges[2 * i + 1]);
-    if (right > left) spans.emplace_back(left, right);
+    if (right <= left) continue;
+    // Runs of one direction that touch make one span.
+    if (!spans.empty() && spans.back().second == left) spans.back().second = right;
+    else spans.emplace_back(left, right);
   }
   g_free(ranges);
   return spans;

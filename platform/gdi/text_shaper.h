@@ -54,7 +54,8 @@ class ShapedLine {
   // Where the caret stands for `offset` (where typed text would appear).
   int CaretX(std::size_t offset) const;
   // The cursor stop nearest to `x`: the grapheme under x, before or after it by which half x
-  // falls in; past either end, that end's stop.
+  // falls in; left of the line its start, right of it its end (the line reads left to right,
+  // whatever its words do).
   std::size_t OffsetAt(int x) const;
   // The spans [left, right) that text [from, to) covers on screen, left to right: one for
   // text of one direction, several where directions mix.
