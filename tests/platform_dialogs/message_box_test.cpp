@@ -9,6 +9,7 @@
 
 #include "dialog_test_support.h"
 #include "platform/window/window_query.h"
+#include "tests/support/reference_image.h"
 
 namespace dialogs_test {
 namespace {
@@ -194,6 +195,23 @@ TEST_F(MessageBoxTest, Screenshot) {
   // A classic box: button-face background around the text.
   ASSERT_GT(pixels.width, 10);
   EXPECT_EQ(pixels.ColorAt(2, 2), GetSysColor(COLOR_BTNFACE));
+}
+
+// Names in six scripts, wrapped: Chinese wraps between its characters, the others after
+// blanks; compared with a stored reference picture.
+TEST_F(MessageBoxTest, NamesInEveryScriptMatchTheReference) {
+  BoxThread box(nullptr,
+                "None of these pictures could be opened: 照片 北京.png, صورة القاهرة.png, "
+                "फ़ोटो दिल्ली.png, Ελλάδα.png, Москва фото.png, naïve café.png, "
+                "照片北京天安门广场的早晨和晚上的风景照片.png",
+                "照片 — صورة", MB_OK);
+  HWND window = box.WaitForBox();
+  ASSERT_NE(window, nullptr);
+  const platform::testing::Pixels pixels = platform::testing::ReadWindowPixels(window);
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(box.Finish());
+  EXPECT_TRUE(platform::testing::SavePng(pixels, VELLUMARK_BINARY_DIR "/message_box_scripts.png"));
+  EXPECT_TRUE(vellumark::testsupport::MatchesReference(pixels, "platform_dialogs", "message_box_scripts", 8));
 }
 
 }  // namespace
