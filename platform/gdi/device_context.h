@@ -3,7 +3,7 @@
 // selected objects behind its own lock; drawing calls copy what they need out of it and then
 // work on the target under the target's lock, so the two locks are never held together.
 // Start reading the drawing module here, then draw_target.h, then fill.cpp as the simplest
-// drawing call; text goes font.h -> font_instance.h -> text_layout.h -> text_render.h.
+// drawing call; text goes font.h -> text_source.h -> text_shaper.h -> text_render.h.
 #pragma once
 
 #include <array>

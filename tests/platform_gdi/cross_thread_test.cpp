@@ -55,29 +55,30 @@ TEST(CrossThread, ReaderSeesWholeFillsAndTheLastOne) {
   platform::gdi::ReleaseWindowDC(window);
 }
 
-// Every thread renders the same text with shared fonts into its own bitmap; all must match the
-// picture one thread alone draws.
+// Every thread lays out and renders the same text in several scripts with shared fonts into
+// its own bitmap, all at once from a cold start of that font's layouts; all must match the
+// picture one thread alone draws afterwards.
 TEST(CrossThread, TextRendersTheSameOnEveryThread) {
-  const char* text = "Vellumark \xC3\xA9t\xC3\xA9 0123456789";
+  const char* text = "Vellumark \xC3\xA9t\xC3\xA9 照片 صورة फ़ोटो Москва 0123";
   auto render = [&](std::vector<std::uint32_t>& out) {
-    DibCanvas canvas(220, 24);
+    DibCanvas canvas(320, 24);
     HFONT font = CreateFontA(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
     HGDIOBJ old = SelectObject(canvas.dc(), font);
     for (int i = 0; i < 20; ++i) {
       TextOutA(canvas.dc(), 2, 2, text, static_cast<int>(std::strlen(text)));
-      RECT r{0, 0, 220, 24};
-      DrawTextA(canvas.dc(), text, -1, &r, DT_RIGHT | DT_SINGLELINE | DT_BOTTOM);
+      RECT r{0, 0, 320, 24};
+      DrawTextA(canvas.dc(), text, -1, &r, DT_RIGHT | DT_SINGLELINE | DT_BOTTOM | DT_END_ELLIPSIS);
     }
-    out.assign(canvas.bits(), canvas.bits() + 220 * 24);
+    out.assign(canvas.bits(), canvas.bits() + 320 * 24);
     SelectObject(canvas.dc(), old);
     DeleteObject(font);
   };
-  std::vector<std::uint32_t> reference;
-  render(reference);
   std::vector<std::vector<std::uint32_t>> results(4);
   std::vector<std::thread> threads;
   for (auto& result : results) threads.emplace_back([&render, &result] { render(result); });
   for (auto& t : threads) t.join();
+  std::vector<std::uint32_t> reference;
+  render(reference);
   for (const auto& result : results) EXPECT_EQ(result, reference);
 }
 
