@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/gdi/text_source.h"
+
 namespace platform::controls {
 namespace {
 
@@ -46,25 +48,7 @@ std::size_t EditText::Snap(std::string_view text, std::size_t i) {
   return boundary;
 }
 
-bool EditText::AppendUtf8(std::string* out, char32_t c) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-  return true;
-}
+bool EditText::AppendUtf8(std::string* out, char32_t c) { return gdi::AppendUtf8(out, c); }
 
 void EditText::Changed() { stops_ = gdi::CursorStopsOf(text_); }
 

@@ -40,7 +40,21 @@ std::size_t Decode(std::string_view text, std::size_t i, char32_t* out) {
   return static_cast<std::size_t>(extra) + 1;
 }
 
-void Append(std::string* out, char32_t c) {
+// Line and paragraph separators would start new lines inside a layout; a line drawn here is
+// one line whatever it holds.
+bool IsControl(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+}  // namespace
+
+std::size_t CleanText::CleanOffset(std::size_t source_offset) const {
+  return static_cast<std::size_t>(std::lower_bound(source.begin(), source.end(), source_offset) -
+                                  source.begin());
+}
+
+bool AppendUtf8(std::string* out, char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
   if (c < 0x80) {
     out->push_back(static_cast<char>(c));
   } else if (c < 0x800) {
@@ -56,19 +70,7 @@ void Append(std::string* out, char32_t c) {
     out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
     out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
-}
-
-// Line and paragraph separators would start new lines inside a layout; a line drawn here is
-// one line whatever it holds.
-bool IsControl(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
-}
-
-}  // namespace
-
-std::size_t CleanText::CleanOffset(std::size_t source_offset) const {
-  return static_cast<std::size_t>(std::lower_bound(source.begin(), source.end(), source_offset) -
-                                  source.begin());
+  return true;
 }
 
 CleanText CleanUtf8(std::string_view bytes, Tabs tabs) {
@@ -81,13 +83,13 @@ CleanText CleanUtf8(std::string_view bytes, Tabs tabs) {
     const std::size_t read = Decode(bytes, i, &c);
     const std::size_t before = clean.text.size();
     if (read == 0) {
-      Append(&clean.text, kReplacement);
+      AppendUtf8(&clean.text, kReplacement);
     } else if (c == U'\t' && tabs == Tabs::Expand) {
       clean.text.push_back('\t');
     } else if (c == U'\t') {
-      Append(&clean.text, kZeroWidthSpace);
+      AppendUtf8(&clean.text, kZeroWidthSpace);
     } else if (IsControl(c)) {
-      Append(&clean.text, kWordJoiner);
+      AppendUtf8(&clean.text, kWordJoiner);
     } else {
       clean.text.append(bytes.substr(i, read));
     }

@@ -26,4 +26,8 @@ enum class Tabs { Hide, Expand };
 
 CleanText CleanUtf8(std::string_view bytes, Tabs tabs = Tabs::Hide);
 
+// Appends the UTF-8 form of a Unicode code point; false for surrogates and values beyond
+// U+10FFFF, which are no characters.
+bool AppendUtf8(std::string* out, char32_t code_point);
+
 }  // namespace platform::gdi
