@@ -22,6 +22,14 @@ inline double CpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// CPU seconds of the children this process has waited for.
+inline double ChildrenCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // CPU seconds of another process, from /proc/PID/stat (utime and stime are fields 14 and 15,
 // counted after the command in parentheses).
 inline double CpuSecondsOf(pid_t pid) {

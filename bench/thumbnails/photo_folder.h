@@ -14,4 +14,8 @@ std::string PhotoLike(const std::string& folder, const std::string& name, int wi
 // `folder`; returns their paths in name order.
 std::vector<std::string> PhotoFolder(const std::string& folder, int count);
 
+// The same photos as PhotoFolder, each with the small picture (160 x 120) a camera writes into
+// its Exif block, in a folder of their own; returns their paths in name order.
+std::vector<std::string> CameraPhotoFolder(const std::string& folder, int count);
+
 }  // namespace vellumark::bench

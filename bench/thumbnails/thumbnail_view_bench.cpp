@@ -1,10 +1,13 @@
 // How fast the open-file dialog's thumbnail view fills a folder of 100 photo-like 4000 × 3000
 // JPEGs, and whether its message loop ever stalls while the pictures are made. The dialog runs
-// on a headless 1024 × 768 screen, laid out as the program lays out its own (the frame at
+// on a headless 1920 × 1080 screen, laid out as the program lays out its own (the frame at
 // 90 % × 83 % of the screen, the file list grown with it), and is switched to thumbnails once
 // the folder is read. Printed for a cold visit (empty cache) and a warm one (the next visit, a
-// new dialog on the cache the first filled):
-//   - the time from the switch until every visible cell shows its picture;
+// new dialog on the cache the first filled), on photos without and with the small picture
+// cameras write into them, beside the floor: libjpeg-turbo's own djpeg -scale 1/8 of as many
+// photos as there are cells, on every core:
+//   - the time from the switch until every visible cell shows a picture (a camera's small one
+//     counts), and until every visible cell shows its photo's own thumbnail;
 //   - for the cold visit, the time until all 100 pictures are made and stored;
 //   - the longest wait of a message posted to the dialog every 2 ms from another thread, from
 //     the switch to the end (the longest stall of the dialog's message loop), and the median;
@@ -13,6 +16,8 @@
 // The photos are made once and kept in the build folder; the cache goes to a temporary folder.
 #include <stdlib.h>
 #include <time.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <atomic>
@@ -59,6 +64,7 @@ struct Visit {
   HWND own = nullptr;
   bool switched = false;
   Clock::time_point start;
+  double first_picture_ms = -1;  // every visible cell shows a picture, a camera's counting
   double visible_ms = -1;
   double all_ms = -1;
   double cpu_seconds = 0;  // of the whole process, from the switch to the end
@@ -96,6 +102,9 @@ void Check(Visit& visit) {
   }
   const auto* layout = dynamic_cast<const ThumbnailLayout*>(&view->Layout());
   if (!layout) return;
+  if (visit.first_picture_ms < 0 && layout->VisibleWithoutPicture() == 0) {
+    visit.first_picture_ms = MsSince(visit.start);
+  }
   if (visit.visible_ms < 0 && layout->VisibleWaiting() == 0) {
     visit.visible_ms = MsSince(visit.start);
   }
@@ -167,13 +176,55 @@ void Report(const char* what, Visit& visit) {
   std::sort(visit.waits_ms.begin(), visit.waits_ms.end());
   const double longest = visit.waits_ms.empty() ? 0 : visit.waits_ms.back();
   const double median = visit.waits_ms.empty() ? 0 : visit.waits_ms[visit.waits_ms.size() / 2];
-  std::printf("%-20s %2d visible cells shown after %6.0f ms", what, visit.visible_cells,
-              visit.visible_ms);
+  std::printf("%-28s %2d visible cells: a picture in each after %6.0f ms, their own after %6.0f ms",
+              what, visit.visible_cells, visit.first_picture_ms, visit.visible_ms);
   if (visit.all_ms >= 0) std::printf("   all made and stored after %6.0f ms", visit.all_ms);
-  std::printf("\n%-20s message waits: longest %5.1f ms, median %4.2f ms (%zu pings); the dialog "
+  std::printf("\n%-28s message waits: longest %5.1f ms, median %4.2f ms (%zu pings); the dialog "
               "thread's most CPU between two: %4.1f ms; process CPU %.2f s\n",
               "", longest, median, visit.waits_ms.size(), visit.most_cpu_between_pings_ms,
               visit.cpu_seconds);
+}
+
+// What libjpeg-turbo alone takes to decode `count` of the photos at an eighth of their size
+// (djpeg -scale 1/8), each in a process of its own, as many at a time as there are cores: the
+// floor under a first screen of that many cells.
+void ReportFloor(const std::vector<std::string>& photos, int count) {
+  const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+  const double cpu_before = vellumark::bench::ChildrenCpuSeconds();
+  const Clock::time_point start = Clock::now();
+  std::vector<std::thread> runners;
+  std::atomic<int> next{0};
+  for (unsigned core = 0; core < cores; ++core) {
+    runners.emplace_back([&] {
+      for (int i; (i = next++) < count;) {
+        const std::string command =
+            "djpeg -scale 1/8 -outfile /dev/null '" + photos[static_cast<std::size_t>(i) % photos.size()] + "'";
+        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "djpeg failed\n");
+      }
+    });
+  }
+  for (std::thread& runner : runners) runner.join();
+  const double cpu = vellumark::bench::ChildrenCpuSeconds() - cpu_before;
+  std::printf("%-28s %2d photos decoded after %6.0f ms (CPU %.1f ms a photo)\n",
+              "floor: djpeg -scale 1/8", count, MsSince(start), cpu * 1e3 / count);
+}
+
+void Visits(const char* what, const std::vector<std::string>& photos, int* cells) {
+  std::string cache = std::filesystem::temp_directory_path() / "vellumark-view-bench-XXXXXX";
+  if (mkdtemp(cache.data()) == nullptr) return;
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);  // never the real user's cache
+  const std::string folder = std::filesystem::path(photos.front()).parent_path();
+  Visit cold;
+  cold.folder = folder;
+  cold.wait_for_all = true;
+  Run(cold);
+  Report((std::string(what) + ", cold").c_str(), cold);
+  Visit warm;
+  warm.folder = folder;
+  Run(warm);
+  Report((std::string(what) + ", warm").c_str(), warm);
+  *cells = cold.visible_cells;
+  std::filesystem::remove_all(cache);
 }
 
 }  // namespace
@@ -181,23 +232,14 @@ void Report(const char* what, Visit& visit) {
 int main() {
   const std::string data = VELLUMARK_BINARY_DIR "/bench-data/thumbnails";
   const std::vector<std::string> photos = vellumark::bench::PhotoFolder(data, 100);
-  std::string cache = std::filesystem::temp_directory_path() / "vellumark-view-bench-XXXXXX";
-  if (mkdtemp(cache.data()) == nullptr) return 1;
-  setenv("XDG_CACHE_HOME", cache.c_str(), 1);  // never the real user's cache
-  platform::testing::StartHeadless(1024, 768);
+  const std::vector<std::string> camera = vellumark::bench::CameraPhotoFolder(data, 100);
+  platform::testing::StartHeadless(1920, 1080);
 
-  const std::string folder = std::filesystem::path(photos.front()).parent_path();
-  std::printf("The thumbnail view on %zu photo-like 4000x3000 JPEGs, %u cores:\n", photos.size(),
-              std::thread::hardware_concurrency());
-  Visit cold;
-  cold.folder = folder;
-  cold.wait_for_all = true;
-  Run(cold);
-  Report("cold (empty cache)", cold);
-  Visit warm;
-  warm.folder = folder;
-  Run(warm);
-  Report("warm (next visit)", warm);
-  std::filesystem::remove_all(cache);
+  std::printf("The thumbnail view on %zu photo-like 4000x3000 JPEGs, 1920x1080, %u cores:\n",
+              photos.size(), std::thread::hardware_concurrency());
+  int cells = 0;
+  Visits("plain photos", photos, &cells);
+  Visits("with cameras' small pictures", camera, &cells);
+  ReportFloor(photos, cells);
   return 0;
 }

@@ -74,7 +74,7 @@ void ThumbnailLayout::ItemsChanged() {
 
 bool ThumbnailLayout::Shown(const std::string& name) const {
   const auto found = arrived_.find(name);
-  return found != arrived_.end() && found->second.current;
+  return found != arrived_.end() && found->second.current && !found->second.provisional;
 }
 
 void ThumbnailLayout::VisibleItems(int first, int last) {
@@ -97,13 +97,14 @@ void ThumbnailLayout::AskForVisibleAndNearby() {
     if (!Shown(name)) paths.push_back(PathIn(folder_, name));
   };
   for (int item = first; item <= last; ++item) consider(item);
+  const std::size_t visible = paths.size();
   // Then outwards, the rows below before those above at the same distance.
   for (int step = 1; step <= kThumbnailsAhead && (last + step < count || first - step >= 0);
        ++step) {
     consider(last + step);
     consider(first - step);
   }
-  host_.Thumbnails().Want(paths);
+  host_.Thumbnails().Want(paths, visible);
 
   if (arrived_.size() > kMostKept) {
     for (auto it = arrived_.begin(); it != arrived_.end();) {
@@ -131,13 +132,27 @@ void ThumbnailLayout::TakeArrivals() {
     if (result.path.compare(0, prefix.size(), prefix) != 0) continue;
     const std::string name = result.path.substr(prefix.size());
     Arrived& arrived = arrived_[name];
+    // A camera's small picture never takes the place of the file's own.
+    if (result.provisional && arrived.image && arrived.current && !arrived.provisional) continue;
     Forget(arrived);
     arrived.image = std::move(result.image);
     arrived.current = true;
+    arrived.provisional = result.provisional;
     for (int item = std::max(first_, 0); item <= last_ && item < model.Count(); ++item) {
       if (model.At(item).name == name) host_.InvalidateItem(item);
     }
   }
+}
+
+int ThumbnailLayout::VisibleWithoutPicture() const {
+  const FileViewModel& model = host_.Model();
+  int empty = 0;
+  for (int item = std::max(first_, 0); item <= last_ && item < model.Count(); ++item) {
+    if (!WantsPicture(item)) continue;
+    const auto found = arrived_.find(model.At(item).name);
+    if (found == arrived_.end() || !found->second.image) ++empty;
+  }
+  return empty;
 }
 
 int ThumbnailLayout::VisibleWaiting() const {

@@ -2,7 +2,8 @@
 // that shows a picture file's picture, fitted and centred, never enlarged. The pictures come
 // from the view's thumbnailer (platform/thumbnails), which makes them on its worker threads:
 // the visible cells first, then those around them. A cell shows a placeholder until its picture
-// arrives, and is then repainted alone. Folders, other files and files that hold no picture the
+// arrives, and is then repainted alone; a photo that carries a camera's small picture shows
+// that at once, until its own thumbnail replaces it. Folders, other files and files that hold no picture the
 // image library reads show their icons.
 #pragma once
 
@@ -37,8 +38,10 @@ class ThumbnailLayout final : public IconLayout {
   bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override;
 
   // The visible picture files whose pictures have not arrived yet, or not again since the
-  // folder was read again.
+  // folder was read again (a camera's small picture shown meanwhile does not count).
   int VisibleWaiting() const;
+  // The visible picture files that show no picture at all yet, not even a camera's small one.
+  int VisibleWithoutPicture() const;
   // The framed square that holds the picture in the cell at `cell`.
   RECT SquareOf(const RECT& cell) const { return PictureRect(cell); }
   // The items painted since the layout was made, in order (for tests).
@@ -46,11 +49,13 @@ class ThumbnailLayout final : public IconLayout {
 
  private:
   // What arrived for one file: its picture (null: the file holds none), the picture made
-  // ready for the screen on first paint, and whether it is known to match the file as it is.
+  // ready for the screen on first paint, whether it is known to match the file as it is, and
+  // whether it is only the camera's small picture shown until the file's own arrives.
   struct Arrived {
     std::shared_ptr<const thumbnails::ThumbnailImage> image;
     HBITMAP bitmap = nullptr;
     bool current = true;
+    bool provisional = false;
   };
 
   void TakeArrivals();

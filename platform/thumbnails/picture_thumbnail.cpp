@@ -2,11 +2,20 @@
 
 #include <Magick++.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "convert/magick_setup.h"
 #include "convert/source_file.h"
 #include "convert/source_picture.h"
+#include "platform/files/readable_file.h"
+#include "platform/thumbnails/jpeg_head.h"
+#include "platform/thumbnails/scaled_jpeg.h"
 #include "platform/thumbnails/thumbnail_pixels.h"
 
 namespace platform::thumbnails {
@@ -42,6 +51,54 @@ void ScaleTo(Magick::Image& image, PixelSize target) {
   }
 }
 
+// The whole file, read through its descriptor.
+std::string ReadAll(int descriptor, std::size_t most = std::string::npos) {
+  std::string bytes;
+  char buffer[64 * 1024];
+  for (off_t at = 0; bytes.size() < most;) {
+    const ssize_t got = pread(descriptor, buffer, std::min(sizeof buffer, most - bytes.size()), at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+    at += got;
+  }
+  return bytes;
+}
+
+// An upright picture of 8-bit samples scaled to `target` as the library's read would be.
+ThumbnailImage Fitted(const RgbPicture& picture, PixelSize target) {
+  Magick::Image image(static_cast<std::size_t>(picture.width),
+                      static_cast<std::size_t>(picture.height), "RGB", Magick::CharPixel,
+                      picture.rgb.data());
+  ScaleTo(image, target);
+  return PixelsOf(image);
+}
+
+// A JPEG photo decoded by libjpeg-turbo itself at the scale the thumbnail needs, without the
+// image library's read: the same rows its read would decode, in less time. None for the
+// files the decoder does not take (CMYK, 12-bit, damaged beyond its repair), which go to the
+// library's read.
+std::optional<PictureThumbnail> ReadJpegDirectly(const vellumark::SourceFile& source, int edge,
+                                                 const std::atomic<bool>& cancelled) {
+  if (source.format() != "JPEG") return std::nullopt;
+  const std::string jpeg = ReadAll(source.descriptor());
+  const std::optional<JpegHead> head = ReadJpegHead(jpeg);
+  if (!head) return std::nullopt;
+  const bool sideways = head->orientation >= 5;
+  const PixelSize picture = sideways ? PixelSize{head->picture_height, head->picture_width}
+                                     : PixelSize{head->picture_width, head->picture_height};
+  const PixelSize target = FitWithin(picture.width, picture.height, edge);
+  const PixelSize stored_target = sideways ? PixelSize{target.height, target.width} : target;
+  const std::optional<RgbPicture> decoded = DecodeScaledJpeg(jpeg, stored_target, &cancelled);
+  if (cancelled.load()) return PictureThumbnail{PictureRead::kCancelled, {}};
+  if (!decoded) return std::nullopt;
+  PictureThumbnail result{PictureRead::kPicture,
+                          Fitted(TurnedUpright(*decoded, head->orientation), target)};
+  result.image.picture_width = picture.width;
+  result.image.picture_height = picture.height;
+  return result;
+}
+
 PictureThumbnail Read(const std::string& path, int edge, const std::atomic<bool>& cancelled) {
   vellumark::EnsureMagickInitialised();
   const vellumark::SourceFile source = vellumark::SourceFile::Open(path);
@@ -49,6 +106,9 @@ PictureThumbnail Read(const std::string& path, int edge, const std::atomic<bool>
   if (source.kind() != vellumark::SourceKind::kPicture &&
       source.kind() != vellumark::SourceKind::kDrawing) {
     return {};
+  }
+  if (std::optional<PictureThumbnail> direct = ReadJpegDirectly(source, edge, cancelled)) {
+    return std::move(*direct);
   }
   Magick::Image image;
   // The library hands the flag back to the monitor only; it never writes through it. The image
@@ -79,6 +139,38 @@ PictureThumbnail Read(const std::string& path, int edge, const std::atomic<bool>
 }
 
 }  // namespace
+
+std::optional<ThumbnailImage> ReadEmbeddedThumbnail(const std::string& path, int edge) {
+  platform::files::OpenedFile file;
+  if (!platform::files::OpenReadableFile(path.c_str(), file).ok()) return std::nullopt;
+  const std::optional<JpegHead> head = ReadJpegHead(ReadAll(file.descriptor(), kExifHeadBytes));
+  if (!head || head->thumbnail.empty()) return std::nullopt;
+  const std::optional<RgbPicture> stored = DecodeScaledJpeg(head->thumbnail, {1, 1});
+  if (!stored || !SameProportions(stored->width, stored->height, head->picture_width,
+                                  head->picture_height)) {
+    return std::nullopt;
+  }
+  const RgbPicture upright = TurnedUpright(*stored, head->orientation);
+  const bool sideways = head->orientation >= 5;
+  const PixelSize picture = sideways ? PixelSize{head->picture_height, head->picture_width}
+                                     : PixelSize{head->picture_width, head->picture_height};
+  // Fitted as the photo will be, so that the decoded thumbnail takes its place exactly; the
+  // small picture may be enlarged a little to get there.
+  const PixelSize target = FitWithin(picture.width, picture.height, edge);
+  try {
+    vellumark::EnsureMagickInitialised();
+    Magick::Image image(static_cast<std::size_t>(upright.width),
+                        static_cast<std::size_t>(upright.height), "RGB", Magick::CharPixel,
+                        upright.rgb.data());
+    if (PixelSize{upright.width, upright.height} != target) image.resize(Exactly(target));
+    ThumbnailImage thumbnail = PixelsOf(image);
+    thumbnail.picture_width = picture.width;
+    thumbnail.picture_height = picture.height;
+    return thumbnail;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
 
 PictureThumbnail ReadPictureThumbnail(const std::string& path, int edge,
                                       const std::atomic<bool>& cancelled) {

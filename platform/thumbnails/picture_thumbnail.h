@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 #include "platform/thumbnails/thumbnail_image.h"
@@ -29,5 +30,11 @@ struct PictureThumbnail {
 // decoder reports once `cancelled` is set. Never throws.
 PictureThumbnail ReadPictureThumbnail(const std::string& path, int edge,
                                       const std::atomic<bool>& cancelled);
+
+// The small picture a camera wrote into the JPEG at `path`, upright, at the size the photo's own
+// thumbnail will have in an edge × edge square: what a view can show at once, from the first
+// kilobytes of the file, while the photo is decoded. None when the file carries none, or one
+// whose proportions are not the photo's (bars added, or cropped to another shape). Never throws.
+std::optional<ThumbnailImage> ReadEmbeddedThumbnail(const std::string& path, int edge);
 
 }  // namespace platform::thumbnails

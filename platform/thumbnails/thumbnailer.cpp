@@ -54,34 +54,54 @@ Thumbnailer::~Thumbnailer() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-void Thumbnailer::Want(const std::vector<std::string>& paths) {
+void Thumbnailer::Want(const std::vector<std::string>& paths, std::size_t visible) {
   {
     std::lock_guard lock(mutex_);
     pending_.clear();
     wanted_.clear();
+    answered_.clear();
     wanted_.insert(paths.begin(), paths.end());
     std::erase_if(results_, [this](const ThumbnailResult& result) {
       return !wanted_.contains(result.path);
     });
+    std::erase_if(previewed_, [this](const std::string& path) { return !wanted_.contains(path); });
     for (const auto& job : running_) {
       if (!wanted_.contains(job->path)) job->cancelled = true;
     }
     std::unordered_set<std::string> queued;
-    for (const std::string& path : paths) {
-      if (queued.insert(path).second && !AnswerComing(path)) pending_.push_back(path);
+    std::vector<Task> decodes;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const std::string& path = paths[i];
+      if (!queued.insert(path).second || AnswerComing(path)) continue;
+      const bool on_screen = i < visible;
+      if (on_screen && !previewed_.contains(path) && !PreviewRunning(path)) {
+        pending_.push_back({path, TaskKind::kPreview});
+      }
+      decodes.push_back({path, on_screen ? TaskKind::kVisible : TaskKind::kAhead});
     }
+    pending_.insert(pending_.end(), decodes.begin(), decodes.end());
   }
   work_arrived_.notify_all();
 }
 
 bool Thumbnailer::AnswerComing(const std::string& path) const {
   for (const ThumbnailResult& result : results_) {
-    if (result.path == path) return true;
+    if (result.path == path && !result.provisional) return true;
   }
   for (const auto& job : running_) {
-    if (job->path == path && !job->delivered && !job->cancelled) return true;
+    if (job->path == path && !job->preview && !job->delivered && !job->cancelled) return true;
   }
   return false;
+}
+
+bool Thumbnailer::PreviewRunning(const std::string& path) const {
+  return std::any_of(running_.begin(), running_.end(), [&](const auto& job) {
+    return job->preview && job->path == path && !job->cancelled;
+  });
+}
+
+bool Thumbnailer::StoreBeforeNextTask() const {
+  return !stores_.empty() && (pending_.empty() || pending_.front().kind == TaskKind::kAhead);
 }
 
 std::vector<ThumbnailResult> Thumbnailer::TakeResults() {
@@ -92,7 +112,7 @@ std::vector<ThumbnailResult> Thumbnailer::TakeResults() {
 
 bool Thumbnailer::Idle() const {
   std::lock_guard lock(mutex_);
-  return pending_.empty() && running_.empty();
+  return pending_.empty() && running_.empty() && stores_.empty();
 }
 
 ThumbnailStats Thumbnailer::Stats() const {
@@ -103,16 +123,73 @@ ThumbnailStats Thumbnailer::Stats() const {
 void Thumbnailer::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    work_arrived_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
-    if (stopping_) return;
-    auto job = std::make_shared<Job>(std::move(pending_.front()));
+    work_arrived_.wait(lock, [this] { return stopping_ || !pending_.empty() || !stores_.empty(); });
+    // Stopping, the thumbnails already made are still shared (a few, since they wait only for
+    // the cells on screen).
+    if (stopping_ && stores_.empty()) return;
+    if (stopping_ || StoreBeforeNextTask()) {
+      Store store = std::move(stores_.front());
+      stores_.pop_front();
+      lock.unlock();
+      const bool stored = store.image ? shared_->Store(store.uri, store.stamp, *store.image)
+                                      : shared_->StoreFailure(store.uri, store.stamp);
+      lock.lock();
+      if (stored) ++stats_.stored;
+      continue;
+    }
+    Task task = std::move(pending_.front());
     pending_.pop_front();
+    auto job = std::make_shared<Job>(std::move(task.path), task.kind == TaskKind::kPreview);
     running_.push_back(job);
     lock.unlock();
-    Answer(*job);
+    if (job->preview) {
+      Preview(*job);
+    } else {
+      Answer(*job);
+    }
     lock.lock();
     std::erase(running_, job);
   }
+}
+
+void Thumbnailer::Preview(Job& job) {
+  const std::optional<FileStamp> stamp = StampOfReadableFile(job.path);
+  if (!stamp) return;  // the file's own answer says so
+  Image image;
+  bool own = false;
+  {
+    std::lock_guard lock(mutex_);
+    own = memory_.Find(job.path, *stamp, image);
+    if (own) ++stats_.from_memory;
+  }
+  const std::string uri = FileUri(job.path);
+  if (!own && shared_ && !shared_->Contains(job.path)) {
+    if (const std::optional<ThumbnailImage> found = shared_->Find(uri, *stamp)) {
+      image = ForView(*found, edge_);
+      own = image != nullptr;
+      if (own) {
+        std::lock_guard lock(mutex_);
+        ++stats_.from_shared_cache;
+      }
+    }
+  }
+  if (own) {
+    // Its own answer was at hand: nothing is left to decode for it.
+    {
+      std::lock_guard lock(mutex_);
+      std::erase_if(pending_, [&](const Task& task) { return task.path == job.path; });
+    }
+    Deliver(job, &*stamp, std::move(image));
+    return;
+  }
+  const std::optional<ThumbnailImage> embedded = ReadEmbeddedThumbnail(job.path, edge_);
+  if (!embedded) return;
+  {
+    std::lock_guard lock(mutex_);
+    ++stats_.previews;
+    previewed_.insert(job.path);
+  }
+  Deliver(job, nullptr, std::make_shared<const ThumbnailImage>(*embedded), true);
 }
 
 void Thumbnailer::Answer(Job& job) {
@@ -177,25 +254,27 @@ void Thumbnailer::Decode(Job& job, const FileStamp& stamp, const std::string& ur
     }
     if (!image) ++stats_.failures;
   }
-  // The view gets its picture before the shared cache is written.
+  // The view gets its picture first; the shared cache is written once the cells on screen have
+  // theirs.
   Deliver(job, &stamp, image);
   if (!shared) return;
-  const bool stored = image ? shared_->Store(uri, stamp, read.image)
-                            : shared_->StoreFailure(uri, stamp);
-  if (stored) {
+  {
     std::lock_guard lock(mutex_);
-    ++stats_.stored;
+    stores_.push_back({uri, stamp, image ? std::optional<ThumbnailImage>(read.image) : std::nullopt});
   }
+  work_arrived_.notify_one();
 }
 
-void Thumbnailer::Deliver(Job& job, const FileStamp* stamp, Image image) {
+void Thumbnailer::Deliver(Job& job, const FileStamp* stamp, Image image, bool provisional) {
   bool wake = false;
   {
     std::lock_guard lock(mutex_);
     if (stamp != nullptr) memory_.Put(job.path, *stamp, image);
     job.delivered = true;
-    if (!job.cancelled) {
-      results_.push_back(ThumbnailResult{job.path, std::move(image)});
+    // A file already answered (from the cache while it was being decoded) is not answered twice.
+    const bool first = provisional || answered_.insert(job.path).second;
+    if (!job.cancelled && first) {
+      results_.push_back(ThumbnailResult{job.path, std::move(image), provisional});
       wake = !woken_;
       woken_ = true;
     }

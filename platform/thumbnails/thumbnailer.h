@@ -31,6 +31,9 @@ struct ThumbnailResult {
   // Null when the file holds no picture the library reads, or cannot be read: the view shows
   // the file's icon.
   std::shared_ptr<const ThumbnailImage> image;
+  // The small picture a camera wrote into the file, to show until the file's own answer comes
+  // (which always follows); never null.
+  bool provisional = false;
 };
 
 // What the thumbnailer has done so far, for tests and benchmarks.
@@ -41,6 +44,7 @@ struct ThumbnailStats {
   std::size_t failures = 0;          // files found to hold no picture (read or remembered)
   std::size_t cancelled = 0;         // reads stopped because their file was no longer wanted
   std::size_t stored = 0;            // thumbnails and failures written to the shared cache
+  std::size_t previews = 0;          // cameras' small pictures handed over to show meanwhile
 };
 
 struct ThumbnailerOptions {
@@ -61,7 +65,8 @@ struct ThumbnailerOptions {
   std::function<void(const std::string& path)> on_decode;
 };
 
-// Owns its workers; the destructor stops them, cutting short any read in progress.
+// Owns its workers; the destructor stops them, cutting short any read in progress, once the
+// thumbnails already made are written to the shared cache.
 class Thumbnailer {
  public:
   explicit Thumbnailer(ThumbnailerOptions options);
@@ -74,7 +79,10 @@ class Thumbnailer {
   // one is cut short, and their answers are not handed over. Each wanted file is answered once
   // per call: an answer already waiting, or on its way from a worker, counts. Never blocks on
   // a worker's reading.
-  void Want(const std::vector<std::string>& paths);
+  // The first `visible` paths are the cells on screen: before any picture is decoded, each of
+  // them that carries a camera's small picture gets it as a provisional answer (once while it
+  // stays wanted), and the shared cache is written only once they all have their own answers.
+  void Want(const std::vector<std::string>& paths, std::size_t visible = 0);
 
   // The answers that wait, in the order they were made; for files still wanted only.
   std::vector<ThumbnailResult> TakeResults();
@@ -88,23 +96,47 @@ class Thumbnailer {
  private:
   using Image = std::shared_ptr<const ThumbnailImage>;
 
+  // What a worker does for one file, in order of urgency: the camera's picture of a cell on
+  // screen, the picture of a cell on screen, the picture of a cell further off.
+  enum class TaskKind { kPreview, kVisible, kAhead };
+  struct Task {
+    std::string path;
+    TaskKind kind;
+  };
+
   // One file a worker is answering.
   struct Job {
-    explicit Job(std::string job_path) : path(std::move(job_path)) {}
+    Job(std::string job_path, bool job_preview) : path(std::move(job_path)), preview(job_preview) {}
     const std::string path;
+    const bool preview;                  // only the camera's picture is looked for
     std::atomic<bool> cancelled{false};  // set once the file is no longer wanted
     bool delivered = false;              // guarded by mutex_
   };
 
+  // A decoded thumbnail (or a failure) waiting to be written to the shared cache.
+  struct Store {
+    std::string uri;
+    FileStamp stamp;
+    std::optional<ThumbnailImage> image;  // none: the file holds no picture
+  };
+
   void Work();
+  // Answers from what is already at hand, else with the camera's picture.
+  void Preview(Job& job);
   // Finds or makes the file's thumbnail and hands it over, unless the job is cancelled first.
   void Answer(Job& job);
   void Decode(Job& job, const FileStamp& stamp, const std::string& uri, bool shared);
   // Remembers the answer (unless `stamp` is null) and hands it over if the file is still
-  // wanted, waking the view when nothing was waiting.
-  void Deliver(Job& job, const FileStamp* stamp, Image image);
+  // wanted and not answered yet, waking the view when nothing was waiting. A provisional answer
+  // is handed over but not remembered.
+  void Deliver(Job& job, const FileStamp* stamp, Image image, bool provisional = false);
+  // Whether a worker should write the shared cache now rather than take the next task: only
+  // once the cells on screen have their answers. Called with mutex_ held.
+  bool StoreBeforeNextTask() const;
   // Whether an answer for `path` waits or is on its way. Called with mutex_ held.
   bool AnswerComing(const std::string& path) const;
+  // Whether a worker is looking for `path`'s camera picture. Called with mutex_ held.
+  bool PreviewRunning(const std::string& path) const;
 
   const int edge_;
   const int cache_edge_;
@@ -114,8 +146,12 @@ class Thumbnailer {
 
   mutable std::mutex mutex_;
   std::condition_variable work_arrived_;
-  std::deque<std::string> pending_;                 // guarded by mutex_
+  std::deque<Task> pending_;                        // guarded by mutex_
+  std::deque<Store> stores_;                        // guarded by mutex_
   std::unordered_set<std::string> wanted_;          // guarded by mutex_
+  std::unordered_set<std::string> previewed_;       // wanted files given a provisional answer
+  std::unordered_set<std::string> answered_;        // wanted files given their own answer since
+                                                    // the last Want; guarded by mutex_
   std::vector<std::shared_ptr<Job>> running_;       // guarded by mutex_
   std::vector<ThumbnailResult> results_;            // guarded by mutex_
   bool woken_ = false;                              // guarded by mutex_

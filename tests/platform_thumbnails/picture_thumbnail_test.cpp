@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 
 #include "convert/magick_setup.h"
 #include "tests/filedialog/test_pictures.h"
@@ -161,10 +162,98 @@ TEST_F(PictureThumbnailTest, FilesWithoutAPictureGiveNone) {
 }
 
 TEST_F(PictureThumbnailTest, CancelledReadGivesNoThumbnail) {
-  const std::string path = folder_.File("q.png");
-  vellumark::testing::WriteQuadrants(path, 400, 300);
-  const std::atomic<bool> cancelled{true};
-  EXPECT_EQ(ReadPictureThumbnail(path, 128, cancelled).outcome, PictureRead::kCancelled);
+  for (const char* name : {"q.png", "q.jpg"}) {
+    const std::string path = folder_.File(name);
+    vellumark::testing::WriteQuadrants(path, 400, 300);
+    const std::atomic<bool> cancelled{true};
+    EXPECT_EQ(ReadPictureThumbnail(path, 128, cancelled).outcome, PictureRead::kCancelled) << name;
+  }
+}
+
+// PSNR in decibels of two thumbnails of the same size, over their colour channels.
+double Psnr(const ThumbnailImage& a, const ThumbnailImage& b) {
+  double sum = 0;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < a.bgra.size(); ++i) {
+    if (i % 4 == 3) continue;
+    const double d = static_cast<double>(a.bgra[i]) - b.bgra[i];
+    sum += d * d;
+    ++count;
+  }
+  return sum == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / (sum / count));
+}
+
+ThumbnailImage ThumbnailOf(Magick::Image image) {
+  ThumbnailImage thumbnail;
+  thumbnail.width = static_cast<int>(image.columns());
+  thumbnail.height = static_cast<int>(image.rows());
+  thumbnail.bgra.resize(image.columns() * image.rows() * 4);
+  image.write(0, 0, image.columns(), image.rows(), "BGRA", Magick::CharPixel,
+              thumbnail.bgra.data());
+  return thumbnail;
+}
+
+// A phone's photo, stored on its side: decoded straight by libjpeg at a reduced scale, its
+// thumbnail is the one ImageMagick's own -thumbnail makes of the upright picture.
+TEST_F(PictureThumbnailTest, PhotosThumbnailIsWhatTheLibraryWouldMake) {
+  const std::string path = folder_.File("photo.jpg");
+  // Photo-like detail (a plasma made small and enlarged: making it large takes long), and a
+  // camera's picture that is not the photo's, which the thumbnail must not show.
+  Magick::Image plasma;
+  plasma.size(Magick::Geometry(600, 450));
+  plasma.read("plasma:fractal");
+  plasma.resize(Magick::Geometry("2400x1800!"));
+  plasma.magick("JPEG");
+  Magick::Blob photo;
+  plasma.write(&photo);
+  vellumark::testing::WriteText(
+      path, testing::WithExifThumbnail(
+                std::string(static_cast<const char*>(photo.data()), photo.length()),
+                testing::JpegOf(160, 120, "xc:black"), 6));
+  const PictureThumbnail read = Read(path);
+  ASSERT_EQ(read.outcome, PictureRead::kPicture);
+  EXPECT_EQ((PixelSize{read.image.width, read.image.height}), (PixelSize{96, 128}));
+  EXPECT_EQ(read.image.picture_width, 1800);
+  EXPECT_EQ(read.image.picture_height, 2400);
+
+  Magick::Image reference(path);
+  reference.autoOrient();
+  reference.thumbnail(Magick::Geometry(128, 128));
+  ASSERT_EQ(reference.columns(), 96u);
+  EXPECT_GE(Psnr(read.image, ThumbnailOf(reference)), 30.0);
+}
+
+// The small picture a camera wrote into the file: upright, at the size the photo's own thumbnail
+// will have, and only when it shows the photo's proportions.
+TEST_F(PictureThumbnailTest, CamerasSmallPictureIsShownInThePhotosPlace) {
+  const std::string photo_path = folder_.File("photo.jpg");
+  const std::string photo = testing::JpegOf(1600, 1200, "gradient:red-blue");
+  vellumark::testing::WriteText(photo_path, testing::WithExifThumbnail(
+      photo, testing::JpegOf(160, 120, "gradient:red-blue"), 6));
+  const std::optional<ThumbnailImage> shown = ReadEmbeddedThumbnail(photo_path, 128);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ((PixelSize{shown->width, shown->height}), (PixelSize{96, 128}));
+  EXPECT_EQ(shown->picture_width, 1200);
+  EXPECT_EQ(shown->picture_height, 1600);
+  // Turned a quarter clockwise, the red top of the stored gradient is on the right.
+  EXPECT_TRUE(NearColour(PixelAt(*shown, 93, 64), "#FF0000", 40));
+  EXPECT_TRUE(NearColour(PixelAt(*shown, 2, 64), "#0000FF", 40));
+
+  const struct {
+    const char* name;
+    std::string bytes;
+  } none[] = {
+      {"bars.jpg", testing::WithExifThumbnail(testing::JpegOf(1920, 1080, "xc:red"),
+                                              testing::JpegOf(160, 120, "xc:red"), 1)},
+      {"plain.jpg", photo},
+      {"picture.png", "\x89PNG\r\n\x1A\n"},
+  };
+  for (const auto& c : none) {
+    const std::string path = folder_.File(c.name);
+    vellumark::testing::WriteText(path, c.bytes);
+    EXPECT_FALSE(ReadEmbeddedThumbnail(path, 128)) << c.name;
+  }
+  EXPECT_FALSE(ReadEmbeddedThumbnail(folder_.File("missing.jpg"), 128));
 }
 
 }  // namespace

@@ -23,6 +23,16 @@ Bgra PixelAt(const ThumbnailImage& image, int x, int y);
 void WriteSolid(const std::string& path, std::size_t columns, std::size_t rows,
                 const std::string& colour);
 
+// The bytes of a JPEG file with an Exif block put right after its start: the orientation tag
+// (1 to 8) and `thumbnail` (a JPEG file's bytes) as the camera's small picture, in little- or
+// big-endian order.
+std::string WithExifThumbnail(const std::string& jpeg, const std::string& thumbnail,
+                              int orientation, bool big_endian = false);
+
+// The JPEG bytes of a width × height picture drawn by the image library's `source` (such as
+// "plasma:fractal" or "gradient:red-blue").
+std::string JpegOf(std::size_t width, std::size_t height, const std::string& source);
+
 // Sets the file's modification time to `seconds` after the epoch.
 void SetModificationTime(const std::string& path, std::int64_t seconds);
 

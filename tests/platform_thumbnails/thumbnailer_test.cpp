@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "convert/magick_setup.h"
 #include "platform/thumbnails/file_uri.h"
@@ -273,6 +274,67 @@ TEST_F(ThumbnailerTest, ReadCutShortStartsOverWhenWantedAgain) {
   EXPECT_TRUE(NearColour(PixelAt(*image, image->width - 1, image->height - 1), "#FF0000", 2));
   EXPECT_EQ(thumbnailer.Stats().failures, 0U);
   EXPECT_FALSE(std::filesystem::exists(root_ + "/fail"));
+}
+
+// Photos of the cells on screen that carry a camera's small picture show it first; each is then
+// replaced by the photo's own thumbnail, also where the small picture is stale (an editor left
+// the old one in), and only the photo's own goes into the shared cache.
+TEST_F(ThumbnailerTest, CamerasPicturesComeFirstAndArePhotosOwnThumbnailsReplaceThem) {
+  const std::string red = testing::JpegOf(800, 600, "xc:#FF0000");
+  const struct {
+    std::string path;
+    std::string small_colour;
+  } photos[] = {
+      {folder_.File("a.jpg"), "#FF0000"},
+      {folder_.File("b.jpg"), "#FF0000"},
+      {folder_.File("edited.jpg"), "#000000"},
+  };
+  std::vector<std::string> paths;
+  for (const auto& photo : photos) {
+    WriteText(photo.path, testing::WithExifThumbnail(
+                              red, testing::JpegOf(160, 120, "xc:" + photo.small_colour), 1));
+    paths.push_back(photo.path);
+  }
+  Thumbnailer thumbnailer(Options());
+  thumbnailer.Want(paths, paths.size());
+
+  std::map<std::string, std::vector<ThumbnailResult>> seen;
+  const auto finals = [&] {
+    return std::count_if(seen.begin(), seen.end(), [](const auto& entry) {
+      return !entry.second.empty() && !entry.second.back().provisional;
+    });
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (finals() < static_cast<long>(paths.size()) &&
+         std::chrono::steady_clock::now() < deadline) {
+    for (ThumbnailResult& result : thumbnailer.TakeResults()) {
+      seen[result.path].push_back(std::move(result));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  for (const auto& photo : photos) {
+    const std::vector<ThumbnailResult>& answers = seen[photo.path];
+    ASSERT_EQ(answers.size(), 2U) << photo.path;
+    EXPECT_TRUE(answers[0].provisional) << photo.path;
+    EXPECT_TRUE(NearColour(PixelAt(*answers[0].image, 5, 5), photo.small_colour, 8)) << photo.path;
+    EXPECT_FALSE(answers[1].provisional) << photo.path;
+    EXPECT_TRUE(NearColour(PixelAt(*answers[1].image, 5, 5), "#FF0000", 8)) << photo.path;
+    EXPECT_EQ(answers[1].image->width, answers[0].image->width) << photo.path;
+  }
+  WaitUntilIdle(thumbnailer);
+  EXPECT_EQ(thumbnailer.Stats().previews, 3U);
+  const Magick::Image stored(root_ + "/normal/" +
+                             ThumbnailFileName(FileUri(folder_.File("edited.jpg"))));
+  const Magick::ColorRGB cached = stored.pixelColor(5, 5);
+  EXPECT_GT(cached.red(), 0.9) << "the cache holds the camera's picture, not the photo's";
+  EXPECT_LT(cached.green(), 0.1);
+
+  // Asked again while still wanted, no camera's picture is shown twice.
+  thumbnailer.Want(paths, paths.size());
+  for (const auto& [path, image] : waiter_.Wait(thumbnailer, paths.size())) {
+    EXPECT_NE(image, nullptr) << path;
+  }
+  EXPECT_EQ(thumbnailer.Stats().previews, 3U);
 }
 
 TEST_F(ThumbnailerTest, UnwritableCacheStillGivesThumbnails) {
