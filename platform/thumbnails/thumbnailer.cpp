@@ -112,7 +112,7 @@ std::vector<ThumbnailResult> Thumbnailer::TakeResults() {
 
 bool Thumbnailer::Idle() const {
   std::lock_guard lock(mutex_);
-  return pending_.empty() && running_.empty() && stores_.empty();
+  return pending_.empty() && running_.empty() && stores_.empty() && storing_ == 0;
 }
 
 ThumbnailStats Thumbnailer::Stats() const {
@@ -130,10 +130,12 @@ void Thumbnailer::Work() {
     if (stopping_ || StoreBeforeNextTask()) {
       Store store = std::move(stores_.front());
       stores_.pop_front();
+      ++storing_;
       lock.unlock();
       const bool stored = store.image ? shared_->Store(store.uri, store.stamp, *store.image)
                                       : shared_->StoreFailure(store.uri, store.stamp);
       lock.lock();
+      --storing_;
       if (stored) ++stats_.stored;
       continue;
     }

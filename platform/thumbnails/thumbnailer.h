@@ -148,6 +148,7 @@ class Thumbnailer {
   std::condition_variable work_arrived_;
   std::deque<Task> pending_;                        // guarded by mutex_
   std::deque<Store> stores_;                        // guarded by mutex_
+  int storing_ = 0;                                 // stores being written; guarded by mutex_
   std::unordered_set<std::string> wanted_;          // guarded by mutex_
   std::unordered_set<std::string> previewed_;       // wanted files given a provisional answer
   std::unordered_set<std::string> answered_;        // wanted files given their own answer since
