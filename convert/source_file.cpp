@@ -173,20 +173,19 @@ void SourceFile::Identify() {
   // As the library's own read chooses, but by the bytes of the file that was opened: its
   // content first, then its name; a name the content contradicts is not taken.
   format_ = FormatByContent(descriptor());
-  if (format_.empty()) {
-    format_ = FormatByName(path_);
-    // Text that no reader claims by its content is no picture, whatever its name says, unless
-    // the name says more: a metadata packet (XMP), or a language refused for safety.
-    const std::string named = ModuleOf(format_);
-    const bool name_says_more = named == kMetadataModule || Contains(kGhostscriptModules, named) ||
-                                Contains(kInterpreterModules, named);
-    if (!name_says_more && LooksLikeText(descriptor())) {
-      kind_ = SourceKind::kNotAPicture;
-      detail_ = "a text file";
-      return;
-    }
-  }
+  const bool by_content = !format_.empty();
+  if (!by_content) format_ = FormatByName(path_);
   module_ = ModuleOf(format_);
+  // Text that no reader claims by its content is no picture, whatever its name says, unless the
+  // name says more: a metadata packet (XMP), or a language refused for safety.
+  const bool name_says_more = module_ == kMetadataModule ||
+                              Contains(kGhostscriptModules, module_) ||
+                              Contains(kInterpreterModules, module_);
+  if (!by_content && !name_says_more && LooksLikeText(descriptor())) {
+    kind_ = SourceKind::kNotAPicture;
+    detail_ = "a text file";
+    return;
+  }
 
   if (Contains(kGhostscriptModules, module_)) {
     kind_ = SourceKind::kRefused;
