@@ -100,10 +100,6 @@ bool Thumbnailer::PreviewRunning(const std::string& path) const {
   });
 }
 
-bool Thumbnailer::StoreBeforeNextTask() const {
-  return !stores_.empty() && (pending_.empty() || pending_.front().kind == TaskKind::kAhead);
-}
-
 std::vector<ThumbnailResult> Thumbnailer::TakeResults() {
   std::lock_guard lock(mutex_);
   woken_ = false;
@@ -120,14 +116,25 @@ ThumbnailStats Thumbnailer::Stats() const {
   return stats_;
 }
 
+std::deque<Thumbnailer::Task>::iterator Thumbnailer::NextTask() {
+  // A file's own thumbnail waits while its camera's picture is looked for: that look may find
+  // the thumbnail at hand and answer for it.
+  return std::find_if(pending_.begin(), pending_.end(), [this](const Task& task) {
+    return task.kind == TaskKind::kPreview || !PreviewRunning(task.path);
+  });
+}
+
 void Thumbnailer::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    work_arrived_.wait(lock, [this] { return stopping_ || !pending_.empty() || !stores_.empty(); });
+    work_arrived_.wait(lock, [this] {
+      return stopping_ || !stores_.empty() || NextTask() != pending_.end();
+    });
     // Stopping, the thumbnails already made are still shared (a few, since they wait only for
     // the cells on screen).
     if (stopping_ && stores_.empty()) return;
-    if (stopping_ || StoreBeforeNextTask()) {
+    const auto next = NextTask();
+    if (stopping_ || (!stores_.empty() && (next == pending_.end() || next->kind == TaskKind::kAhead))) {
       Store store = std::move(stores_.front());
       stores_.pop_front();
       ++storing_;
@@ -139,8 +146,8 @@ void Thumbnailer::Work() {
       if (stored) ++stats_.stored;
       continue;
     }
-    Task task = std::move(pending_.front());
-    pending_.pop_front();
+    Task task = std::move(*next);
+    pending_.erase(next);
     auto job = std::make_shared<Job>(std::move(task.path), task.kind == TaskKind::kPreview);
     running_.push_back(job);
     lock.unlock();
@@ -151,6 +158,8 @@ void Thumbnailer::Work() {
     }
     lock.lock();
     std::erase(running_, job);
+    // A file's own thumbnail may have waited for this one.
+    if (job->preview) work_arrived_.notify_all();
   }
 }
 

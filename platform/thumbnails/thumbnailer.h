@@ -130,9 +130,9 @@ class Thumbnailer {
   // wanted and not answered yet, waking the view when nothing was waiting. A provisional answer
   // is handed over but not remembered.
   void Deliver(Job& job, const FileStamp* stamp, Image image, bool provisional = false);
-  // Whether a worker should write the shared cache now rather than take the next task: only
-  // once the cells on screen have their answers. Called with mutex_ held.
-  bool StoreBeforeNextTask() const;
+  // The first task a worker may start, or the end; the shared cache is written before it only
+  // once it is not for a cell on screen. Called with mutex_ held.
+  std::deque<Task>::iterator NextTask();
   // Whether an answer for `path` waits or is on its way. Called with mutex_ held.
   bool AnswerComing(const std::string& path) const;
   // Whether a worker is looking for `path`'s camera picture. Called with mutex_ held.
