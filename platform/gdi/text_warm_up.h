@@ -8,4 +8,8 @@ namespace platform::gdi {
 // Returns at once; later calls do nothing.
 void WarmUpTextLayout();
 
+// Returns once the warm-up has ended (at once when it never started). For a caller about to
+// change what it reads, such as HOME or XDG_CACHE_HOME, which fontconfig looks up.
+void WaitForTextWarmUp();
+
 }  // namespace platform::gdi

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "open_dialog_support.h"
+#include "platform/gdi/text_warm_up.h"
 #include "tests/support/special_files.h"
 
 namespace open_dialog_test {
@@ -28,6 +29,7 @@ class OpenDialogNameTest : public OpenDialogTest {
     OpenDialogTest::SetUp();
     // Boxes answer at once and are recorded.
     platform::testing::SetStandingMessageBoxAnswer(IDOK);
+    platform::gdi::WaitForTextWarmUp();  // fontconfig reads HOME while it starts
     const char* home = getenv("HOME");
     saved_home_ = home ? std::optional<std::string>(home) : std::nullopt;
   }

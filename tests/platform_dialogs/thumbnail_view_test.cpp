@@ -20,6 +20,7 @@
 #include "open_dialog_support.h"
 #include "platform/dialogs/file_view_thumbnail_layout.h"
 #include "platform/dialogs/thumbnail_bitmap.h"
+#include "platform/gdi/text_warm_up.h"
 #include "platform/thumbnails/file_uri.h"
 #include "tests/filedialog/test_pictures.h"
 
@@ -125,6 +126,8 @@ class ThumbnailViewTest : public OpenDialogTest {
   void SetUp() override {
     OpenDialogTest::SetUp();
     // Nothing here may touch the real user's cache; each test starts with an empty one.
+    // fontconfig reads XDG_CACHE_HOME while it starts.
+    platform::gdi::WaitForTextWarmUp();
     setenv("XDG_CACHE_HOME", cache_.Path().c_str(), 1);
   }
   void TearDown() override {
