@@ -61,14 +61,18 @@ std::string ReadAll(int descriptor) {
 constexpr std::string_view kSignatureLfOnly{"\x89PNG\n\x1A\n", 7};
 constexpr std::string_view kSignatureCrAdded{"\x89PNG\r\r\n\x1A\r\n", 10};
 
+// Whether `text` stands at `at` in `bytes` (a short file holds nothing past its end).
+bool HasAt(std::string_view bytes, std::size_t at, std::string_view text) {
+  return bytes.size() >= at && bytes.substr(at, text.size()) == text;
+}
+
 // What is wrong with a signature that is not PNG's, when the file still looks like one that was
 // meant to be PNG: the chunk after the signature is the header, or the name is still there.
 std::string SignatureDamage(std::string_view bytes) {
-  if (bytes.substr(0, kSignatureLfOnly.size()) == kSignatureLfOnly ||
-      bytes.substr(0, kSignatureCrAdded.size()) == kSignatureCrAdded) {
+  if (HasAt(bytes, 0, kSignatureLfOnly) || HasAt(bytes, 0, kSignatureCrAdded)) {
     return "its line ends were changed, as a transfer that takes a file for text changes them";
   }
-  if (bytes.substr(1, 3) == "PNG" || bytes.substr(12, 4) == "IHDR") {
+  if (HasAt(bytes, 1, "PNG") || HasAt(bytes, 12, "IHDR")) {
     return "the PNG signature at its start is damaged";
   }
   return "";

@@ -5,6 +5,8 @@
 #include <charconv>
 
 #include "convert/magick_setup.h"
+#include "convert/png_check.h"
+#include "platform/files/readable_file.h"
 #include "platform/thumbnails/thumbnail_pixels.h"
 
 namespace platform::thumbnails {
@@ -18,6 +20,17 @@ std::optional<Number> WholeNumber(const std::string& text) {
   if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
   return value;
 }
+
+// A picture side from a key: a positive whole number, else 0 (not said).
+int PictureSide(const std::string& text) {
+  const int side = WholeNumber<int>(text).value_or(0);
+  return side > 0 ? side : 0;
+}
+
+// The largest thumbnail size the desktop's cache has (xx-large). Any program can write into the
+// cache, and a PNG that claims more is not a thumbnail: decoding it could take seconds and
+// gigabytes.
+constexpr std::uint64_t kLargestThumbnailSide = 1024;
 
 ThumbnailImage FailureMark() {
   ThumbnailImage mark;
@@ -56,22 +69,28 @@ std::string EncodeThumbnailPng(const ThumbnailImage& thumbnail, const ThumbnailK
 }
 
 std::optional<ThumbnailFile> ReadThumbnailPng(const std::string& path) {
+  // A FIFO or device put in the cache is never opened; the file checked is the one decoded.
+  platform::files::OpenedFile opened;
+  if (!platform::files::OpenReadableFile(path.c_str(), opened).ok()) return std::nullopt;
+  const vellumark::PngCheck check = vellumark::CheckPngFile(opened.descriptor());
+  if (!check.is_png || !check.has_size || !check.damage.empty() ||
+      check.width > kLargestThumbnailSide || check.height > kLargestThumbnailSide) {
+    return std::nullopt;
+  }
   try {
     vellumark::EnsureMagickInitialised();
     Magick::Image image;
     image.quiet(true);
     // Named as PNG, the file goes to the PNG decoder whatever its first bytes claim.
-    image.read("PNG:" + path);
+    image.read("PNG:/proc/self/fd/" + std::to_string(opened.descriptor()));
     if (image.columns() == 0 || image.rows() == 0) return std::nullopt;
     ThumbnailFile file;
     file.keys.uri = image.attribute("Thumb::URI");
     file.keys.mtime = WholeNumber<std::int64_t>(image.attribute("Thumb::MTime"));
     file.keys.size = WholeNumber<std::uint64_t>(image.attribute("Thumb::Size"));
     file.image = PixelsOf(image);
-    file.image.picture_width =
-        WholeNumber<int>(image.attribute("Thumb::Image::Width")).value_or(0);
-    file.image.picture_height =
-        WholeNumber<int>(image.attribute("Thumb::Image::Height")).value_or(0);
+    file.image.picture_width = PictureSide(image.attribute("Thumb::Image::Width"));
+    file.image.picture_height = PictureSide(image.attribute("Thumb::Image::Height"));
     return file;
   } catch (const Magick::Exception&) {
     return std::nullopt;

@@ -27,8 +27,9 @@ struct ThumbnailFile {
   ThumbnailKeys keys;
 };
 
-// Reads a thumbnail file, whoever wrote it. Nothing when it is missing or not a picture the
-// library reads; keys that are absent or not whole numbers stay empty. The whole file is read:
+// Reads a thumbnail file, whoever wrote it. Nothing when it is missing, not a regular file, a
+// damaged PNG or one larger than 1024 pixels a side, or not a picture the library reads; keys
+// that are absent or not whole numbers stay empty. The whole file is read:
 // some writers put their keys after the pixels. Never throws.
 std::optional<ThumbnailFile> ReadThumbnailPng(const std::string& path);
 

@@ -208,6 +208,8 @@ TEST(ConversionResults, DamagedPngsSayWhatIsWrong) {
       {"xdtn0g01", WithoutChunk(png, "IDAT"), "no image data (IDAT chunk)"},
       {"xcsn0g01", PngWithBadDataChecksum(), "the IDAT chunk fails its checksum"},
       {"xhdn0g08", OversizedPng(false), "the IHDR chunk fails its checksum"},
+      // Shorter than a signature and a header: the library's own reason, not an exception's.
+      {"five_bytes", std::string("\0\1\2\3\4", 5), "improper image header"},
   };
   for (const auto& c : cases) {
     testing::TestFolder folder;

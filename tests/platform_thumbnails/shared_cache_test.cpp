@@ -2,11 +2,15 @@
 
 #include <Magick++.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "convert/magick_setup.h"
 #include "platform/thumbnails/file_uri.h"
+#include "platform/thumbnails/thumbnail_png.h"
 #include "tests/filedialog/test_pictures.h"
 #include "thumbnail_test_support.h"
 
@@ -165,6 +169,52 @@ TEST_F(SharedCacheTest, ContainsOnlyWhatLiesInsideTheCache) {
   EXPECT_FALSE(cache_.Contains(root_ + "x/y.png"));
   EXPECT_FALSE(cache_.Contains(root_ + "/../y.png"));
   EXPECT_FALSE(cache_.Contains(picture_));
+}
+
+TEST(ThumbnailPngTest, PictureSidesAreTakenOnlyWhenPositiveWholeNumbers) {
+  vellumark::EnsureMagickInitialised();
+  vellumark::testing::TempFolder folder;
+  const std::string path = folder.File("foreign.png");
+  const struct {
+    const char* written;
+    int read;
+  } cases[] = {{"4000", 4000}, {"-4000", 0}, {"0", 0}, {"4e3", 0}, {" 4000", 0}, {"", 0}};
+  for (const auto& c : cases) {
+    Magick::Image image(Magick::Geometry(8, 6), Magick::Color("#4080C0"));
+    image.attribute("Thumb::URI", "file:///a.jpg");
+    image.attribute("Thumb::MTime", "1700000000");
+    if (*c.written) image.attribute("Thumb::Image::Width", c.written);
+    image.write(path);
+    const std::optional<ThumbnailFile> read = ReadThumbnailPng(path);
+    ASSERT_TRUE(read) << c.written;
+    EXPECT_EQ(read->image.picture_width, c.read) << c.written;
+  }
+}
+
+// Any program can write into the cache: what is not a thumbnail is passed over before the image
+// library decodes it, since a damaged or huge PNG can take it seconds and gigabytes.
+TEST(ThumbnailPngTest, WhatIsNoThumbnailIsNotDecoded) {
+  vellumark::EnsureMagickInitialised();
+  vellumark::testing::TempFolder folder;
+  const std::string huge = folder.File("huge.png");
+  Magick::Image(Magick::Geometry(1025, 2), Magick::Color("#4080C0")).write(huge);
+  const std::string largest = folder.File("largest.png");
+  Magick::Image(Magick::Geometry(1024, 2), Magick::Color("#4080C0")).write(largest);
+  const std::string damaged = folder.File("damaged.png");
+  std::string bytes;
+  {
+    std::ifstream in(largest, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  bytes[bytes.size() - 20] ^= 0x40;  // inside the last chunk before IEND
+  std::ofstream(damaged, std::ios::binary) << bytes;
+  const std::string fifo = folder.File("fifo.png");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+  EXPECT_TRUE(ReadThumbnailPng(largest));
+  EXPECT_FALSE(ReadThumbnailPng(huge));
+  EXPECT_FALSE(ReadThumbnailPng(damaged));
+  EXPECT_FALSE(ReadThumbnailPng(fifo));  // and returns, rather than waiting for a writer
 }
 
 }  // namespace
