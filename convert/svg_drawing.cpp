@@ -267,4 +267,9 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n"
          "leak:xmlParseEntityValue\n";
 }
+
+// Without this, the leak check ends the error output of every program that met one of those
+// leaks with a table of the suppressions it used; a person (and a test) reading that output
+// is to see only the program's own words and real leaks.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
