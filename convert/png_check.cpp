@@ -1,10 +1,9 @@
 #include "convert/png_check.h"
 
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <string_view>
+
+#include "platform/files/readable_file.h"
 
 namespace vellumark {
 
@@ -42,18 +41,6 @@ bool IsChunkName(std::string_view type) {
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
   }
   return true;
-}
-
-std::string ReadAll(int descriptor) {
-  std::string bytes;
-  char buffer[64 * 1024];
-  for (off_t at = 0;;) {
-    const ssize_t got = pread(descriptor, buffer, sizeof buffer, at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return bytes;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-    at += got;
-  }
 }
 
 // The signature of a PNG file that lost or gained bytes in a transfer that took it for text:
@@ -102,7 +89,8 @@ std::string HeaderDamage(std::string_view header) {
 
 PngCheck CheckPngFile(int descriptor) {
   PngCheck check;
-  const std::string bytes = ReadAll(descriptor);
+  const std::string bytes =
+      platform::files::ReadFileStart(descriptor, std::string::npos).value_or("");
   const std::string_view png(bytes);
   if (png.substr(0, kSignature.size()) != kSignature) {
     check.damage = SignatureDamage(png);

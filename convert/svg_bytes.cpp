@@ -1,15 +1,14 @@
 #include "convert/svg_bytes.h"
 
-#include <unistd.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "convert/svg_drawing.h"
 #include "convert/svg_limits.h"
+#include "platform/files/readable_file.h"
 
 namespace vellumark {
 
@@ -45,25 +44,10 @@ GunzipResult Gunzip(std::string_view packed, std::size_t limit) {
   return result;
 }
 
-std::optional<std::string> ReadFileStart(int fd, std::size_t count) {
-  // Read a chunk at a time: the count is a bound, and most documents are far below it.
-  std::string bytes;
-  char chunk[65536];
-  while (bytes.size() < count) {
-    const std::size_t want = std::min(sizeof chunk, count - bytes.size());
-    const ssize_t n = pread(fd, chunk, want, static_cast<off_t>(bytes.size()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
-  return bytes;
-}
-
 std::string ReadSvgDocumentBytes(int fd) {
   constexpr std::size_t kLimit = svg_limits::kMaxDocumentBytes;
   // One byte past the limit tells a file at the limit from a larger one.
-  std::optional<std::string> read = ReadFileStart(fd, kLimit + 1);
+  std::optional<std::string> read = platform::files::ReadFileStart(fd, kLimit + 1);
   if (!read) throw SvgError(std::string("the file cannot be read: ") + std::strerror(errno));
   std::string bytes = std::move(*read);
   if (bytes.size() > kLimit) throw SvgError("the drawing is larger than 64 MB");

@@ -21,9 +21,6 @@ struct GunzipResult {
 };
 GunzipResult Gunzip(std::string_view packed, std::size_t limit);
 
-// Up to `count` bytes from the start of the open file `fd`, read with pread; nothing when the
-// file cannot be read.
-std::optional<std::string> ReadFileStart(int fd, std::size_t count);
 
 // The whole document in `fd`, unpacked if compressed. Throws SvgError when it cannot be read or
 // is larger than svg_limits::kMaxDocumentBytes.

@@ -7,6 +7,7 @@
 #include "convert/svg_bytes.h"
 #include "convert/svg_drawing.h"
 #include "convert/svg_prolog.h"
+#include "platform/files/readable_file.h"
 
 namespace vellumark {
 
@@ -79,7 +80,7 @@ std::optional<bool> SniffStart(std::string_view start, bool whole_file) {
 
 bool IsSvgDocument(int fd) {
   for (const std::size_t size : kLookSizes) {
-    const std::optional<std::string> start = ReadFileStart(fd, size);
+    const std::optional<std::string> start = platform::files::ReadFileStart(fd, size);
     if (!start) return false;
     const std::optional<bool> answer = SniffStart(*start, start->size() < size);
     if (answer) return *answer;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -79,6 +80,21 @@ FileCheck OpenReadableFile(const char* path, OpenedFile& file) {
 FileCheck CheckReadableFile(const char* path) {
   OpenedFile file;
   return OpenReadableFile(path, file);
+}
+
+std::optional<std::string> ReadFileStart(int descriptor, std::size_t count) {
+  // A chunk at a time: the count is a bound, and most files are far below it.
+  std::string bytes;
+  char chunk[65536];
+  while (bytes.size() < count) {
+    const std::size_t want = std::min(sizeof chunk, count - bytes.size());
+    const ssize_t n = pread(descriptor, chunk, want, static_cast<off_t>(bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  return bytes;
 }
 
 std::string DescribeFileProblem(const FileCheck& check) {

@@ -2,7 +2,9 @@
 // every picture source passes before it is read. No window system.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform::files {
@@ -57,6 +59,10 @@ FileCheck OpenReadableFile(const char* path, OpenedFile& file);
 
 // The same test, the file closed again at once.
 FileCheck CheckReadableFile(const char* path);
+
+// Up to `count` bytes from the start of the open file `descriptor`, read with pread (the
+// descriptor's offset untouched); nothing when the file cannot be read.
+std::optional<std::string> ReadFileStart(int descriptor, std::size_t count);
 
 // The reason as a person reads it: "does not exist", "is a folder", "not a regular file", or
 // the system's error text.

@@ -2,10 +2,8 @@
 
 #include <Magick++.h>
 
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 #include <string>
 #include <utility>
@@ -51,20 +49,6 @@ void ScaleTo(Magick::Image& image, PixelSize target) {
   }
 }
 
-// The whole file, read through its descriptor.
-std::string ReadAll(int descriptor, std::size_t most = std::string::npos) {
-  std::string bytes;
-  char buffer[64 * 1024];
-  for (off_t at = 0; bytes.size() < most;) {
-    const ssize_t got = pread(descriptor, buffer, std::min(sizeof buffer, most - bytes.size()), at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-    at += got;
-  }
-  return bytes;
-}
-
 // An upright picture of 8-bit samples scaled to `target` as the library's read would be.
 ThumbnailImage Fitted(const RgbPicture& picture, PixelSize target) {
   Magick::Image image(static_cast<std::size_t>(picture.width),
@@ -81,7 +65,8 @@ ThumbnailImage Fitted(const RgbPicture& picture, PixelSize target) {
 std::optional<PictureThumbnail> ReadJpegDirectly(const vellumark::SourceFile& source, int edge,
                                                  const std::atomic<bool>& cancelled) {
   if (source.format() != "JPEG") return std::nullopt;
-  const std::string jpeg = ReadAll(source.descriptor());
+  const std::string jpeg =
+      platform::files::ReadFileStart(source.descriptor(), std::string::npos).value_or("");
   const std::optional<JpegHead> head = ReadJpegHead(jpeg);
   if (!head) return std::nullopt;
   const bool sideways = head->orientation >= 5;
@@ -143,7 +128,8 @@ PictureThumbnail Read(const std::string& path, int edge, const std::atomic<bool>
 std::optional<ThumbnailImage> ReadEmbeddedThumbnail(const std::string& path, int edge) {
   platform::files::OpenedFile file;
   if (!platform::files::OpenReadableFile(path.c_str(), file).ok()) return std::nullopt;
-  const std::optional<JpegHead> head = ReadJpegHead(ReadAll(file.descriptor(), kExifHeadBytes));
+  const std::optional<JpegHead> head = ReadJpegHead(
+      platform::files::ReadFileStart(file.descriptor(), kExifHeadBytes).value_or(""));
   if (!head || head->thumbnail.empty()) return std::nullopt;
   const std::optional<RgbPicture> stored = DecodeScaledJpeg(head->thumbnail, {1, 1});
   if (!stored || !SameProportions(stored->width, stored->height, head->picture_width,

@@ -31,8 +31,8 @@ struct ThumbnailResult {
   // Null when the file holds no picture the library reads, or cannot be read: the view shows
   // the file's icon.
   std::shared_ptr<const ThumbnailImage> image;
-  // The small picture a camera wrote into the file, to show until the file's own answer comes
-  // (which always follows); never null.
+  // True when `image` (then never null) is the small picture a camera wrote into the file, to
+  // show until the file's own answer comes, which always follows.
   bool provisional = false;
 };
 
