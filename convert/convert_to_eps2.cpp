@@ -63,6 +63,9 @@ bool HoldsPicture(const SourceFile& source, ConversionReport& report) {
     case SourceKind::kRefused:
       Fail(report, ConversionOutcome::kNotAPicture, kConvertLibraryError, source.detail());
       return false;
+    case SourceKind::kDamaged:
+      Fail(report, ConversionOutcome::kDamaged, kConvertLibraryError, source.detail());
+      return false;
   }
   return false;
 }

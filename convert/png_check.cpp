@@ -1,6 +1,10 @@
 #include "convert/png_check.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <string_view>
 
 #include "platform/files/readable_file.h"
@@ -11,6 +15,9 @@ namespace {
 
 constexpr std::string_view kSignature{"\x89PNG\r\n\x1A\n", 8};
 constexpr std::size_t kChunkOverhead = 12;  // length, type and checksum
+
+// libpng keeps no more than this of an ancillary chunk (its default chunk allocation limit).
+constexpr std::uint64_t kAncillaryChunkLimit = 8'000'000;
 
 // The CRC-32 that PNG chunks carry (polynomial 0xEDB88320), over the type and the data.
 std::uint32_t ChunkCrc(std::string_view bytes) {
@@ -85,7 +92,46 @@ std::string HeaderDamage(std::string_view header) {
   return "";
 }
 
+// Whether a chunk may be skipped by a reader that does not know it: its name's first letter is
+// lower case.
+bool IsAncillary(std::string_view type) { return type[0] >= 'a' && type[0] <= 'z'; }
+
+bool ReadAt(int descriptor, char* into, std::size_t count, std::uint64_t at) {
+  ssize_t got;
+  do {
+    got = pread(descriptor, into, count, static_cast<off_t>(at));
+  } while (got < 0 && errno == EINTR);
+  return got == static_cast<ssize_t>(count);
+}
+
 }  // namespace
+
+std::string OverlongAncillaryChunk(int descriptor) {
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0) return "";
+  const auto file_size = static_cast<std::uint64_t>(status.st_size);
+  char head[8];
+  if (!ReadAt(descriptor, head, kSignature.size(), 0) ||
+      std::string_view(head, kSignature.size()) != kSignature) {
+    return "";
+  }
+  std::uint64_t at = kSignature.size();
+  while (ReadAt(descriptor, head, sizeof head, at)) {
+    const std::string_view chunk(head, sizeof head);
+    const std::uint32_t length = BigEndian(chunk, 0);
+    const std::string_view type = chunk.substr(4, 4);
+    if (!IsChunkName(type) || type == "IEND") return "";
+    const std::uint64_t end = at + kChunkOverhead + length;
+    if (end > file_size) {
+      if (IsAncillary(type) && length > kAncillaryChunkLimit) {
+        return "the " + std::string(type) + " chunk runs past the end of the file";
+      }
+      return "";
+    }
+    at = end;
+  }
+  return "";
+}
 
 PngCheck CheckPngFile(int descriptor) {
   PngCheck check;

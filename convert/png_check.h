@@ -21,4 +21,11 @@ struct PngCheck {
 // there is image data. A file that is not PNG gives is_png false and nothing else.
 PngCheck CheckPngFile(int descriptor);
 
+// The first ancillary chunk (a text, a profile, ...) whose length runs past the end of the file
+// and past anything a reader keeps of such a chunk, in words ("the tEXt chunk runs past the end of
+// the file"); "" when there is none. Such a length is damage, and readers that believe it spend
+// seconds and gigabytes before they fail. Reads only the chunks' heads, not their data; a cut-off
+// file whose picture data runs past the end is not this damage (its top part can still be shown).
+std::string OverlongAncillaryChunk(int descriptor);
+
 }  // namespace vellumark

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "convert/magick_setup.h"
+#include "convert/png_check.h"
 #include "convert/svg_drawing.h"
 
 namespace vellumark {
@@ -205,6 +206,11 @@ void SourceFile::Identify() {
   } else if (Contains(kTextModules, module_)) {
     kind_ = SourceKind::kNotAPicture;
     detail_ = "a text file";
+  } else if (module_ == "PNG") {
+    if (std::string damage = OverlongAncillaryChunk(descriptor()); !damage.empty()) {
+      kind_ = SourceKind::kDamaged;
+      detail_ = std::move(damage);
+    }
   }
 }
 

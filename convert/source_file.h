@@ -27,6 +27,7 @@ enum class SourceKind {
   kNoPicture,    // nothing to picture: an empty file, a colour profile or other metadata
   kNotAPicture,  // something else altogether: text, an XML document that is no drawing
   kRefused,      // PostScript, PDF, or a language the library would interpret: never read
+  kDamaged,      // a picture damaged so that reading it would only cost time before failing
 };
 
 // Whether the pages of a source are counted (which reads the headers of every page of a long
@@ -50,7 +51,7 @@ class SourceFile {
   // The image library's name for the format ("PNG", "JPEG"), "SVG" for a drawing, "" when
   // neither the content nor the name says.
   const std::string& format() const { return format_; }
-  // For kNoPicture, kNotAPicture and kRefused: why, in words for people.
+  // For kNoPicture, kNotAPicture, kRefused and kDamaged: why, in words for people.
   const std::string& detail() const { return detail_; }
 
   int descriptor() const { return file_.descriptor(); }

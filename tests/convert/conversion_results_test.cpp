@@ -208,6 +208,9 @@ TEST(ConversionResults, DamagedPngsSayWhatIsWrong) {
       {"xdtn0g01", WithoutChunk(png, "IDAT"), "no image data (IDAT chunk)"},
       {"xcsn0g01", PngWithBadDataChecksum(), "the IDAT chunk fails its checksum"},
       {"xhdn0g08", OversizedPng(false), "the IHDR chunk fails its checksum"},
+      // A text chunk at the end claiming 1.8 GB: refused before the library spends seconds on it.
+      {"overlong_text", png.substr(0, png.size() - 12) + std::string("\x6B\x00\x00\x11tEXtTitle\0", 15),
+       "the tEXt chunk runs past the end of the file"},
       // Shorter than a signature and a header: the library's own reason, not an exception's.
       {"five_bytes", std::string("\0\1\2\3\4", 5), "improper image header"},
   };
