@@ -29,6 +29,14 @@ class DisplayBackend {
   virtual void WindowRetitled(HWND top, const std::string& utf8_title) = 0;
   // The window's surface has dirty pixels to present.
   virtual void SurfaceChanged(HWND top) = 0;
+  // The window's thread is about to paint the shown window for the first time. Paints come only
+  // when the thread has nothing else queued, so what its creation and initialisation posted has
+  // run: its place and size are final, and a backend that waits to show it can show it now.
+  virtual void WindowPainting(HWND /*top*/) {}
+
+  // Ends the backend's own threads and connections, for the end of the process; changes made
+  // after it are dropped. Later calls do nothing.
+  virtual void Stop() {}
 };
 
 // The backend in use. The headless one is installed unless another was set first.

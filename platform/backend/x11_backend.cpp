@@ -36,6 +36,10 @@ class X11Backend : public DisplayBackend {
     display_->Post([d = display_.get(), top, utf8_title] { d->RetitleNative(top, utf8_title); });
   }
   void SurfaceChanged(HWND top) override { display_->NoteSurfaceChanged(top); }
+  void Stop() override { display_->Stop(); }
+  void WindowPainting(HWND top) override {
+    display_->Post([d = display_.get(), top] { d->PaintingNative(top); });
+  }
 
  private:
   std::unique_ptr<x11::X11Display> display_;

@@ -130,6 +130,9 @@ void X11Display::Stop() {
     frame_waiters_.clear();
   }
   Wake(wake_fd_);
+  // On the display thread itself (a program ended from inside its work), the loop ends at its
+  // next turn and the connection is left to the end of the process.
+  if (thread_.get_id() == std::this_thread::get_id()) return;
   if (thread_.joinable()) thread_.join();
   for (auto& [hwnd, w] : windows_) {
     if (w->ic) XDestroyIC(w->ic);
@@ -195,12 +198,15 @@ void X11Display::Loop() {
     const Clock::time_point now = Clock::now();
     PresentDue(now);
     ExpireProbes(now);
+    MapOverdueWindows(now);
     XFlush(display_);
     // Replies read meanwhile may have queued events that poll() would not see.
     if (XQLength(display_) > 0) continue;
     int timeout = MillisecondsToNextPresent(now);
     const int probe = MillisecondsToProbeDeadline(now);
     if (timeout < 0 || (probe >= 0 && probe < timeout)) timeout = probe;
+    const int show = MillisecondsToShowDeadline(now);
+    if (timeout < 0 || (show >= 0 && show < timeout)) timeout = show;
     fds[0].revents = fds[1].revents = 0;
     poll(fds, 2, timeout);
     if (fds[1].revents & POLLIN) {

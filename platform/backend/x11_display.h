@@ -41,6 +41,8 @@ using Clock = std::chrono::steady_clock;
 
 // Presents of one window are at least this far apart (about 60 a second).
 constexpr std::chrono::microseconds kPresentInterval{16667};
+// A shown window whose thread has not painted it by then is mapped all the same.
+constexpr std::chrono::milliseconds kFirstShowWait{500};
 
 struct Atoms {
   Atom wm_protocols, wm_delete_window, wm_state, utf8_string, net_wm_name, net_wm_pid,
@@ -61,6 +63,11 @@ struct NativeWindow {
   std::shared_ptr<Surface> surface;
   Decor decor = Decor::Sizable;
   bool mapped = false;  // between MapNotify and UnmapNotify
+  // A window is first mapped when its thread first paints it, so that the desktop first sees
+  // it at its final place and size; `show_waiting` until then, or until `show_deadline`.
+  bool painted = false;
+  bool show_waiting = false;
+  Clock::time_point show_deadline{};
   ::Window parent = 0;  // the root, or the window manager's frame
   RECT client{};        // the client area on the screen, as the layer has it
   // Geometry reports made before the server saw our last move are stale.
@@ -93,6 +100,7 @@ class X11Display {
   void ShowNative(HWND top, bool visible);
   void MoveNative(HWND top, const RECT& client);
   void RetitleNative(HWND top, const std::string& utf8_title);
+  void PaintingNative(HWND top);
 
  private:
   X11Display(Display* display, int wake_fd);
@@ -107,6 +115,9 @@ class X11Display {
   void SetTitle(::Window xid, const std::string& utf8_title);
   void SetSizeHints(const NativeWindow& w);
   void RequestGeometry(NativeWindow& w, const RECT& client);
+  void MapNow(NativeWindow& w);
+  void MapOverdueWindows(Clock::time_point now);
+  int MillisecondsToShowDeadline(Clock::time_point now) const;
 
   // x11_events.cpp
   void Dispatch(XEvent& event);

@@ -107,7 +107,13 @@ void X11Display::DestroyNative(HWND top) {
 void X11Display::ShowNative(HWND top, bool visible) {
   NativeWindow* w = Find(top);
   if (!w) return;
+  w->show_waiting = false;
   if (visible) {
+    if (!w->painted) {
+      w->show_waiting = true;
+      w->show_deadline = Clock::now() + kFirstShowWait;
+      return;
+    }
     XMapRaised(display_, w->xid);
   } else if (w->decor == Decor::Unmanaged) {
     XUnmapWindow(display_, w->xid);
@@ -115,6 +121,39 @@ void X11Display::ShowNative(HWND top, bool visible) {
     // Withdrawing also tells the window manager, which may have the window iconified.
     XWithdrawWindow(display_, w->xid, screen_);
   }
+}
+
+void X11Display::PaintingNative(HWND top) {
+  NativeWindow* w = Find(top);
+  if (!w) return;
+  w->painted = true;
+  if (w->show_waiting) MapNow(*w);
+}
+
+void X11Display::MapNow(NativeWindow& w) {
+  w.show_waiting = false;
+  w.painted = true;
+  // The position and size asked for at creation may have changed since; the hints say where
+  // the window is now.
+  SetSizeHints(w);
+  XMapRaised(display_, w.xid);
+}
+
+void X11Display::MapOverdueWindows(Clock::time_point now) {
+  for (auto& [hwnd, w] : windows_) {
+    if (w->show_waiting && w->show_deadline <= now) MapNow(*w);
+  }
+}
+
+int X11Display::MillisecondsToShowDeadline(Clock::time_point now) const {
+  int soonest = -1;
+  for (const auto& [hwnd, w] : windows_) {
+    if (!w->show_waiting) continue;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(w->show_deadline - now);
+    const int ms = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)) + 1;
+    if (soonest < 0 || ms < soonest) soonest = ms;
+  }
+  return soonest;
 }
 
 void X11Display::MoveNative(HWND top, const RECT& client) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "platform/backend/display_backend.h"
 #include "platform/window/internal.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/messages.h"
@@ -62,8 +63,9 @@ void DepthFirst(Window* w, std::vector<Window*>& out) {
 // window that never validates cannot keep the others from painting.
 thread_local HWND last_painted = nullptr;
 
-// A window of this thread that needs painting, parents before children.
-HWND FindPaintWindow(DWORD thread_id, const Filter& filter) {
+// A window of this thread that needs painting, parents before children. `first_paint` gets
+// its top-level window when that is painted for the first time.
+HWND FindPaintWindow(DWORD thread_id, const Filter& filter, HWND* first_paint) {
   WindowTree& tree = Tree();
   std::lock_guard lock(tree.mutex);
   if (tree.PaintPending(thread_id) == 0) return nullptr;
@@ -77,6 +79,12 @@ HWND FindPaintWindow(DWORD thread_id, const Filter& filter) {
     Window* w = order[(start + k) % order.size()];
     if (w->thread_id == thread_id && !IsEmpty(w->update) && IsShowing(*w) &&
         filter.TakesWindow(w->handle)) {
+      Window* top = w;
+      while (top->parent) top = top->parent;
+      if (!top->painting_told) {
+        top->painting_told = true;
+        *first_paint = top->handle;
+      }
       return w->handle;
     }
   }
@@ -187,7 +195,11 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT r
   }
   if (filter.Takes(WM_PAINT)) {
     // A window-system WM_PAINT is never removed: it comes again until the window validates.
-    if (HWND paint = FindPaintWindow(queue->thread_id, filter)) {
+    HWND first_paint = nullptr;
+    if (HWND paint = FindPaintWindow(queue->thread_id, filter, &first_paint)) {
+      // WM_PAINT comes only when nothing else is queued, so whatever the window's creation
+      // posted (its layout, say) has run: its place and size are final.
+      if (first_paint) platform::Backend().WindowPainting(first_paint);
       last_painted = paint;
       *msg = MSG{paint, WM_PAINT, 0, 0, GetTickCount(), CursorPosition()};
       return TRUE;

@@ -2,7 +2,7 @@
 // start with. Names compare without regard to case, as the platform's do.
 //
 // The core knows no class of its own. The parts of the layer above it (controls, dialogs) hand
-// it a registrar when the layer starts (platform/backend/layer_start.h); the core runs each
+// it a registrar when the layer starts (platform/start.h); the core runs each
 // registrar once, before its next class lookup, so that their classes are always there, as the
 // platform's own classes are.
 #pragma once

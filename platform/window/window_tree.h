@@ -54,6 +54,9 @@ struct Window {
   // not erase: BeginPaint reports fErase.
   bool erase_declined = false;
   bool destroying = false;  // WM_DESTROY has been sent
+  // Top-level windows: the backend was told that the window's thread is painting it, so
+  // everything its creation posted has run (platform::DisplayBackend::WindowPainting).
+  bool painting_told = false;
 };
 
 // Holder of all windows; see the file comment for the locking rules.

@@ -4,6 +4,10 @@
 // a display it says so in one line and fails.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "tests/app/instruction_lines.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/reference_image.h"
@@ -92,6 +96,65 @@ TEST_P(ProgramTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
   Close(window);
   EXPECT_EQ(vellumark->WaitForExit(10000), 0);
   EXPECT_EQ(vellumark->Errors(), "");
+}
+
+// The open-file dialog is laid out from its initialisation (its size from the screen's, its place
+// centred): the desktop must first see it where and as large as it ends up, mapped once, not at
+// its template's size and then moved.
+TEST_P(ProgramTest, TheDialogFirstAppearsWhereItEndsUp) {
+  auto vellumark = StartVellumark();
+  const XWindowId main_window = WaitForWindow("main");
+  ASSERT_NE(main_window, 0u) << vellumark->Errors();
+  ASSERT_EQ(WaitForInstructions(main_window), "");
+  probe_->WatchRoot();
+  probe_->TakeRootEvents();
+  const RECT main_rect = RectOf(main_window);
+  ClickAt({(main_rect.left + main_rect.right) / 2, (main_rect.top + main_rect.bottom) / 2}, 1);
+  const XWindowId dialog = WaitForWindow("Open");
+  ASSERT_NE(dialog, 0u) << vellumark->Errors();
+  // Whatever moves would follow the map come within this time.
+  WaitUntil([] { return false; }, 1000);
+  const std::vector<x11test::XProbe::RootEvent> events = probe_->TakeRootEvents();
+  const XWindowId shown = probe_->OnRootHolding(dialog);
+  ASSERT_NE(shown, 0u);
+  const auto final_geometry = probe_->GeometryOf(shown);
+  ASSERT_TRUE(final_geometry);
+
+  int maps = 0;
+  std::optional<RECT> rect;  // as the server last said
+  std::optional<RECT> at_map;
+  std::string history;
+  for (const auto& event : events) {
+    if (event.window != shown) continue;
+    switch (event.kind) {
+      case x11test::XProbe::RootEvent::kCreate:
+      case x11test::XProbe::RootEvent::kConfigure:
+        rect = event.rect;
+        history += " configured " + std::to_string(event.rect.left) + "," +
+                   std::to_string(event.rect.top) + " " +
+                   std::to_string(event.rect.right - event.rect.left) + "x" +
+                   std::to_string(event.rect.bottom - event.rect.top);
+        break;
+      case x11test::XProbe::RootEvent::kMap:
+        ++maps;
+        if (!at_map) at_map = rect;
+        history += " mapped";
+        break;
+      default: break;
+    }
+  }
+  EXPECT_EQ(maps, 1) << history;
+  ASSERT_TRUE(at_map) << "no geometry before the map:" << history;
+  const RECT end = final_geometry->rect;
+  EXPECT_TRUE(at_map->left == end.left && at_map->top == end.top &&
+              at_map->right - at_map->left == end.right - end.left &&
+              at_map->bottom - at_map->top == end.bottom - end.top)
+      << "ends at " << end.left << "," << end.top << " " << end.right - end.left << "x"
+      << end.bottom - end.top << ";" << history;
+  Close(dialog);
+  ASSERT_TRUE(WaitUntil([&] { return probe_->FindByTitle("Open") == 0; }));
+  Close(main_window);
+  EXPECT_EQ(vellumark->WaitForExit(10000), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ProgramTest,

@@ -330,4 +330,70 @@ void XProbe::Uncover(XWindowId cover) {
   XSync(display_, False);
 }
 
+void XProbe::WatchRoot() {
+  XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+  XSync(display_, False);
+}
+
+XWindowId XProbe::OnRootHolding(XWindowId window) {
+  const ::Window root = DefaultRootWindow(display_);
+  for (::Window at = window; at != 0;) {
+    ::Window root_return = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, at, &root_return, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root) return at;
+    at = parent;
+  }
+  return 0;
+}
+
+bool XProbe::StackedAbove(XWindowId upper, XWindowId lower) {
+  const XWindowId upper_top = OnRootHolding(upper);
+  const XWindowId lower_top = OnRootHolding(lower);
+  ::Window root_return = 0, parent = 0;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  if (upper_top == 0 || lower_top == 0 ||
+      !XQueryTree(display_, DefaultRootWindow(display_), &root_return, &parent, &children, &count)) {
+    return false;
+  }
+  // The root's children come bottom first.
+  int upper_at = -1, lower_at = -1;
+  for (unsigned i = 0; i < count; ++i) {
+    if (children[i] == upper_top) upper_at = static_cast<int>(i);
+    if (children[i] == lower_top) lower_at = static_cast<int>(i);
+  }
+  if (children) XFree(children);
+  return upper_at >= 0 && lower_at >= 0 && upper_at > lower_at;
+}
+
+std::vector<XProbe::RootEvent> XProbe::TakeRootEvents() {
+  XSync(display_, False);
+  std::vector<RootEvent> events;
+  const auto rect = [](int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; };
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    switch (event.type) {
+      case CreateNotify: {
+        const XCreateWindowEvent& e = event.xcreatewindow;
+        events.push_back({RootEvent::kCreate, e.window, rect(e.x, e.y, e.width, e.height)});
+        break;
+      }
+      case ConfigureNotify: {
+        const XConfigureEvent& e = event.xconfigure;
+        events.push_back({RootEvent::kConfigure, e.window, rect(e.x, e.y, e.width, e.height)});
+        break;
+      }
+      case MapNotify: events.push_back({RootEvent::kMap, event.xmap.window, {}}); break;
+      case UnmapNotify: events.push_back({RootEvent::kUnmap, event.xunmap.window, {}}); break;
+      case DestroyNotify: events.push_back({RootEvent::kDestroy, event.xdestroywindow.window, {}}); break;
+      default: break;
+    }
+  }
+  return events;
+}
+
 }  // namespace vellumark::x11test

@@ -80,6 +80,22 @@ class XProbe {
   XWindowId Cover(const RECT& area, COLORREF color);
   void Uncover(XWindowId cover);
 
+  // What the X server tells of the windows directly on the root (top-level windows on a bare
+  // server, frames under a window manager): made, configured, mapped, unmapped, destroyed.
+  // WatchRoot starts listening; TakeRootEvents returns what came since, in order.
+  struct RootEvent {
+    enum Kind { kCreate, kConfigure, kMap, kUnmap, kDestroy } kind;
+    XWindowId window;
+    RECT rect;  // kCreate and kConfigure: the window's rectangle on the root
+  };
+  void WatchRoot();
+  std::vector<RootEvent> TakeRootEvents();
+  // The window on the root that holds `window` (itself on a bare server, its frame under a
+  // window manager); 0 when the window is gone.
+  XWindowId OnRootHolding(XWindowId window);
+  // Whether what holds `upper` on the root is stacked above what holds `lower`.
+  bool StackedAbove(XWindowId upper, XWindowId lower);
+
  private:
   unsigned long Intern(const char* name);
   std::string ReadUtf8Property(XWindowId window, const char* property);

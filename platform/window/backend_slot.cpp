@@ -1,13 +1,13 @@
 // The backend in use: headless unless another was installed first. A replaced backend is kept
-// alive, since another thread may be inside one of its calls at that moment. Installing the
-// first backend starts the layer (layer_start.h).
+// alive, since another thread may be inside one of its calls at that moment. The first call for
+// the backend, or the first installed, starts the layer (platform/start.h).
 #include <atomic>
 #include <mutex>
 #include <vector>
 
 #include "platform/backend/display_backend.h"
 #include "platform/backend/headless_backend.h"
-#include "platform/backend/layer_start.h"
+#include "platform/start.h"
 
 namespace platform {
 namespace {
