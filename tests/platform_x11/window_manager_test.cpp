@@ -127,6 +127,70 @@ TEST_F(WindowManagerTest, OwnedDialogIsTransientFixedInSizeAndFramed) {
   ExpectAtClient(dialog, dialog_xid);
 }
 
+// The desktop's window manager may be replaced by another, end, and start again while the program
+// runs: its windows stay where they are, the dialog above its owner, and the layer agrees.
+TEST_F(WindowManagerTest, WindowsStayInPlaceWhenTheManagerIsReplacedEndsAndComesBack) {
+  const Look look{RGB(200, 230, 200), {}, 0};
+  HWND owner = Keep(MakeWindow("Owner", WS_OVERLAPPEDWINDOW, {100, 100, 600, 500}, &look));
+  ShowWindow(owner, SW_SHOW);
+  const XWindowId owner_xid = WaitUntilShown(probe_, owner, "Owner", look);
+  HWND dialog = Keep(MakeWindow("Dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                {200, 200, 420, 340}, &look, owner));
+  ShowWindow(dialog, SW_SHOW);
+  const XWindowId dialog_xid = WaitUntilShown(probe_, dialog, "Dialog", look);
+  ASSERT_NE(owner_xid, 0u);
+  ASSERT_NE(dialog_xid, 0u);
+  ExpectFrameAgrees(dialog, dialog_xid);
+  const RECT owner_client = ClientOnScreen(owner);
+  const RECT dialog_client = ClientOnScreen(dialog);
+
+  const auto in_place = [&](HWND hwnd, XWindowId xid, const RECT& client) {
+    const auto geometry = probe_.GeometryOf(xid);
+    const RECT layer = ClientOnScreen(hwnd);
+    return geometry && geometry->viewable && EqualRect(&geometry->rect, &client) &&
+           EqualRect(&layer, &client);
+  };
+  // While one manager hands over to another, frames come and go: wait for the layer to agree
+  // with a frame the new one drew.
+  const auto framed_again = [&](XWindowId old_frame) {
+    return PumpUntil([&] {
+      const auto extents = probe_.FrameExtents(dialog_xid);
+      const RECT frame = LayerFrame(dialog);
+      const XWindowId holder = probe_.OnRootHolding(dialog_xid);
+      return probe_.WindowManagerRunning() && extents && extents->top > 0 &&
+             EqualRect(&*extents, &frame) && holder != dialog_xid && holder != old_frame;
+    });
+  };
+  const auto expect_in_place = [&](const char* when) {
+    EXPECT_TRUE(PumpUntil([&] {
+      return in_place(owner, owner_xid, owner_client) && in_place(dialog, dialog_xid, dialog_client);
+    })) << when;
+    EXPECT_TRUE(probe_.StackedAbove(dialog_xid, owner_xid)) << when;
+    // Reframed or set free, the window is exposed and painted again.
+    std::string difference;
+    EXPECT_TRUE(PumpUntil([&] {
+      difference = FirstDifference(probe_, dialog_client, look);
+      return difference.empty();
+    })) << when << ": " << difference;
+  };
+
+  const XWindowId first_frame = probe_.OnRootHolding(dialog_xid);
+  auto replacing = std::make_unique<testsupport::WindowManager>(true);
+  ASSERT_TRUE(replacing->Started());
+  EXPECT_TRUE(framed_again(first_frame)) << "replaced";
+  manager_ = std::move(replacing);
+  expect_in_place("replaced");
+
+  manager_.reset();
+  ASSERT_TRUE(PumpUntil([&] { return !probe_.WindowManagerRunning(); }));
+  expect_in_place("without a window manager");
+
+  manager_ = std::make_unique<testsupport::WindowManager>();
+  ASSERT_TRUE(probe_.WaitForWindowManager(10000));
+  EXPECT_TRUE(framed_again(0)) << "started again";
+  expect_in_place("started again");
+}
+
 TEST_F(WindowManagerTest, ClosingThroughTheWindowManagerSendsClose) {
   const Look look{RGB(255, 250, 240), {}, 0};
   HWND hwnd = Keep(MakeWindow("Close me", WS_OVERLAPPEDWINDOW, {150, 150, 450, 350}, &look));

@@ -20,14 +20,18 @@ std::string StateFile() {
 
 }  // namespace
 
-WindowManager::WindowManager() {
+WindowManager::WindowManager(bool replace) {
   pid_ = fork();
   if (pid_ == 0) {
     const int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
-    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    if (replace) {
+      execlp("openbox", "openbox", "--sm-disable", "--replace", static_cast<char*>(nullptr));
+    } else {
+      execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   if (pid_ > 0 && !StateFile().empty()) std::ofstream(StateFile()) << pid_ << "\n";

@@ -10,7 +10,8 @@ namespace vellumark::testsupport {
 // is for the caller to wait for (XProbe::WaitForWindowManager).
 class WindowManager {
  public:
-  WindowManager();
+  // With `replace`, the new manager takes over from one that runs (openbox --replace).
+  explicit WindowManager(bool replace = false);
   ~WindowManager();
   WindowManager(const WindowManager&) = delete;
   WindowManager& operator=(const WindowManager&) = delete;
