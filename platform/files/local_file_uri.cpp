@@ -51,6 +51,7 @@ std::optional<std::string> LocalPathOfUri(std::string_view uri) {
   std::string path;
   path.reserve(rest.size());
   for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '\0') return std::nullopt;  // a path ends there: the rest would be lost
     if (rest[i] != '%') {
       path += rest[i];
       continue;

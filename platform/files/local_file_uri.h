@@ -10,8 +10,9 @@ namespace platform::files {
 
 // The absolute path of a "file:" URI that names a file on this machine: "file:///p",
 // "file://localhost/p" or "file://<this machine's host name>/p", with %XX escapes decoded (either
-// case). Nothing for another host, a relative or empty path, a bad or NUL escape, a query or
-// fragment part, or any other scheme. The scheme is matched without regard to case.
+// case). Nothing for another host, a relative or empty path, a bad escape, a NUL byte (raw or
+// escaped), a query or fragment part, or any other scheme. The scheme is matched without regard
+// to case.
 std::optional<std::string> LocalPathOfUri(std::string_view uri);
 
 }  // namespace platform::files

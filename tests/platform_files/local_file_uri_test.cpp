@@ -43,6 +43,8 @@ TEST(LocalFileUriTest, WhatIsNotALocalFileGivesNothing) {
         "file:///tmp/a%00b", "file:///tmp/a?x=1", "file:///tmp/a#top", "smb://host/share/a"}) {
     EXPECT_EQ(LocalPathOfUri(uri), std::nullopt) << uri;
   }
+  // A raw NUL would cut the path short where the system reads it: /home/ instead of the folder.
+  EXPECT_EQ(LocalPathOfUri(std::string_view("file:///home/\0ann/x", 20)), std::nullopt);
 }
 
 }  // namespace
