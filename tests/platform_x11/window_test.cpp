@@ -74,6 +74,38 @@ TEST_F(WindowTest, FollowsMovesResizesTitlesHidingAndDestruction) {
   EXPECT_TRUE(PumpUntil([&] { return !probe_.GeometryOf(xid); }));
 }
 
+// Another client may destroy one of the program's X windows (a buggy or hostile tool, a window
+// manager gone wrong): whatever the program then does with that window, the errors the server
+// answers with end nothing, and its other windows go on working.
+TEST_F(WindowTest, WindowDestroyedByAnotherClientEndsNothing) {
+  Look look{RGB(200, 40, 40), {}, 0};
+  HWND victim = Keep(MakeWindow("Victim", WS_POPUP | WS_CAPTION, {40, 40, 200, 140}, &look));
+  HWND other = Keep(MakeWindow("Bystander", WS_POPUP | WS_CAPTION, {300, 40, 460, 140}, &look));
+  ShowWindow(victim, SW_SHOW);
+  ShowWindow(other, SW_SHOW);
+  const XWindowId victim_xid = WaitUntilShown(probe_, victim, "Victim", look);
+  const XWindowId other_xid = WaitUntilShown(probe_, other, "Bystander", look);
+  ASSERT_NE(victim_xid, 0u);
+  ASSERT_NE(other_xid, 0u);
+
+  probe_.DestroyWindow(victim_xid);
+  PumpUntil([] { return false; }, 100);
+  SetWindowPos(victim, nullptr, 60, 60, 180, 120, SWP_NOZORDER);
+  SetWindowTextA(victim, "Victim renamed");
+  InvalidateRect(victim, nullptr, TRUE);
+  ShowWindow(victim, SW_HIDE);
+  ShowWindow(victim, SW_SHOW);
+  PumpUntil([] { return false; }, 200);
+  DestroyWindow(victim);
+
+  SetWindowPos(other, nullptr, 320, 200, 160, 100, SWP_NOZORDER);
+  const RECT moved = ClientOnScreen(other);
+  EXPECT_TRUE(PumpUntil([&] {
+    const auto g = probe_.GeometryOf(other_xid);
+    return g && EqualRect(&g->rect, &moved) && FirstDifference(probe_, moved, look).empty();
+  }));
+}
+
 TEST_F(WindowTest, UncoveredPartIsShownAgainAndRepainted) {
   const Look look{RGB(90, 90, 220), {5, 5, 25, 25}, RGB(255, 128, 0)};
   HWND hwnd = Keep(MakeWindow("Exposed", WS_POPUP | WS_CAPTION, {600, 100, 800, 250}, &look));

@@ -330,6 +330,11 @@ void XProbe::Uncover(XWindowId cover) {
   XSync(display_, False);
 }
 
+void XProbe::DestroyWindow(XWindowId window) {
+  XDestroyWindow(display_, window);
+  XSync(display_, False);
+}
+
 void XProbe::WatchRoot() {
   XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
   XSync(display_, False);

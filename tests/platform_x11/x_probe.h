@@ -79,6 +79,8 @@ class XProbe {
   // An unmanaged window of `color` over `area`, mapped at once; Uncover destroys it.
   XWindowId Cover(const RECT& area, COLORREF color);
   void Uncover(XWindowId cover);
+  // Destroys any window, as any client of the server may.
+  void DestroyWindow(XWindowId window);
 
   // What the X server tells of the windows directly on the root (top-level windows on a bare
   // server, frames under a window manager): made, configured, mapped, unmapped, destroyed.
