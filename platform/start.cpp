@@ -27,8 +27,13 @@ void StartLayer() {
 }
 
 void StopLayer() {
-  Backend().Stop();
-  gdi::WaitForTextWarmUp();
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // The warm-up thread lays out text: it must be done before the text engine closes.
+    gdi::WaitForTextWarmUp();
+    Backend().Stop();
+    gdi::CloseTextEngine();
+  });
 }
 
 }  // namespace platform

@@ -12,10 +12,11 @@ namespace platform {
 void StartLayer();
 
 // Stops the display backend's thread (its connection closed, no window-system call after it;
-// window changes still made by other threads are dropped) and waits for the text warm-up.
+// window changes still made by other threads are dropped), waits for the text warm-up, and
+// closes the text engine: text that other threads lay out from then on waits for the end.
 // Runs by itself when the process ends (from exit() or the end of main), after the ending
-// thread's windows are destroyed and before the libraries' own exit cleanup; may be called
-// earlier. Later calls do nothing.
+// thread's windows are destroyed and before the libraries' own exit cleanup; a program may
+// call it itself just before it ends. Later calls do nothing.
 void StopLayer();
 
 }  // namespace platform

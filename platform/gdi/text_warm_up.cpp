@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/text_shaper.h"
 
 namespace platform::gdi {
 namespace {
@@ -49,6 +50,11 @@ void WarmUpTextLayout() {
     std::lock_guard lock(TheWarmUp().mutex);
     TheWarmUp().thread = std::thread(&WarmUp);
   });
+}
+
+void CloseTextEngine() {
+  // Every call into the text engine holds this lock; it is never let go, and the process ends.
+  PangoMutex().lock();
 }
 
 void WaitForTextWarmUp() {
