@@ -1,12 +1,15 @@
 // GetOpenFileNameA: runs the open-file dialog modally and hands the chosen path back in the
-// caller's record, with the current folder moved to it unless OFN_NOCHANGEDIR says otherwise.
+// caller's record, with the current folder moved to it unless OFN_NOCHANGEDIR says otherwise,
+// and the file added to the desktop's recently used list.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstring>
 
 #include "platform/dialogs/dialog_state.h"
+#include "platform/dialogs/file_name_offsets.h"
 #include "platform/dialogs/open_dialog.h"
+#include "platform/dialogs/recent_choice.h"
 #include "platform/dialogs/typed_path.h"
 #include "platform/window/messages.h"
 #include "platform/window/user.h"
@@ -28,13 +31,11 @@ bool StoreResult(OPENFILENAMEA& ofn, const std::string& path) {
     return false;
   }
   std::memcpy(ofn.lpstrFile, path.c_str(), path.size() + 1);
-  const std::size_t name_at = path.rfind('/') + 1;
-  ofn.nFileOffset = static_cast<WORD>(std::min<std::size_t>(name_at, 0xFFFF));
-  const std::size_t dot = path.rfind('.');
-  const bool has_extension = dot != std::string::npos && dot > name_at;
-  ofn.nFileExtension = static_cast<WORD>(std::min<std::size_t>(has_extension ? dot + 1 : path.size(), 0xFFFF));
+  const FileNameOffsets offsets = OffsetsInPath(path);
+  ofn.nFileOffset = static_cast<WORD>(std::min<std::size_t>(offsets.name, 0xFFFF));
+  ofn.nFileExtension = static_cast<WORD>(std::min<std::size_t>(offsets.extension, 0xFFFF));
   if (ofn.lpstrFileTitle && ofn.nMaxFileTitle > 0) {
-    const std::string name = path.substr(name_at);
+    const std::string name = path.substr(offsets.name);
     const std::size_t n = std::min<std::size_t>(name.size(), ofn.nMaxFileTitle - 1);
     std::memcpy(ofn.lpstrFileTitle, name.data(), n);
     ofn.lpstrFileTitle[n] = '\0';
@@ -68,6 +69,7 @@ BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn) {
   const INT_PTR answer =
       RunModalDialog(frame, owner, [&run](const MSG& msg) { return run.PreTranslate(msg); });
   if (answer != IDOK || !StoreResult(*ofn, run.result())) return FALSE;
+  RememberChosenFile(run.result());
   if (!(ofn->Flags & OFN_NOCHANGEDIR)) {
     // As on the platform, the next dialog opens where this one left off.
     if (chdir(ParentOf(run.result()).c_str()) != 0) {

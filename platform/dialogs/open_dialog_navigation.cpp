@@ -2,6 +2,7 @@
 // goes away, and the message when a folder cannot be read.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "platform/dialogs/file_view.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/dialogs/open_dialog.h"
+#include "platform/dialogs/personal_places.h"
 #include "platform/dialogs/typed_path.h"
 #include "platform/window/messages.h"
 #include "platform/window/user.h"
@@ -128,6 +130,13 @@ void OpenDialog::FillLookIn() {
     look_in_.push_back(home_);
     const std::string text = DisplayName(home_) + "  (home)";
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  // The person's own places come last, by their names; one already listed above is not
+  // repeated.
+  for (const Place& place : PersonalPlaces(home_)) {
+    if (std::find(look_in_.begin(), look_in_.end(), place.path) != look_in_.end()) continue;
+    look_in_.push_back(place.path);
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DisplayName(place.label).c_str()));
   }
   SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }

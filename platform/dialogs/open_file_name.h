@@ -33,7 +33,8 @@ struct OPENFILENAMEA {
   LPCSTR lpstrTitle;       // the caption; null: "Open"
   DWORD Flags;
   WORD nFileOffset;     // out: where the name starts in lpstrFile
-  WORD nFileExtension;  // out: where the extension starts (after the dot), 0 for none
+  WORD nFileExtension;  // out: where the extension starts (after the dot); for a name without
+                        // one the offset of the terminating NUL, for a name ending in "." 0
   LPCSTR lpstrDefExt;   // added to a typed name without an extension when that does not exist
   LPARAM lCustData;
   LPOFNHOOKPROC lpfnHook;
