@@ -25,6 +25,16 @@ class HeadlessBackend : public DisplayBackend {
   void WindowRetitled(HWND, const std::string&) override {}
   void SurfaceChanged(HWND) override {}
 
+  // There are no other programs: what the process offers stays with the clipboard and the
+  // primary selection inside the process, and nothing foreign is ever there to read.
+  void ClaimSelection(Selection, std::shared_ptr<const SelectionOffer>,
+                      std::function<void()>) override {}
+  void ReleaseSelection(Selection) override {}
+  std::optional<std::string> ReadSelectionText(Selection, std::chrono::milliseconds) override {
+    return std::nullopt;
+  }
+  bool SelectionHasText(Selection, std::chrono::milliseconds) override { return false; }
+
  private:
   const SIZE screen_;
 };
