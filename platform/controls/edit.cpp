@@ -19,36 +19,14 @@ using Extend = EditText::Extend;
 using Step = EditText::Step;
 
 bool KeyHeld(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
-bool ReadOnly(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_STYLE) & ES_READONLY) != 0; }
+// Ctrl without Alt: Ctrl with Alt is AltGr, which types characters.
+bool ControlOnly() { return KeyHeld(VK_CONTROL) && !KeyHeld(VK_MENU); }
 
 void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 
-// After the caret moved: keep it visible, show it solid for a moment, repaint.
-void CaretMoved(HWND hwnd, EditState* s) {
-  EditScrollToCaret(hwnd, s);
-  s->caret_on = true;
-  if (s->focused) SetTimer(hwnd, kBlinkTimer, kBlinkMs, nullptr);
-  Redraw(hwnd);
-}
-
-// After the text changed: the default procedure's copy follows (so that other threads read
-// the text with GetWindowTextA), then the parent hears of it.
-void TextChanged(HWND hwnd, EditState* s) {
-  DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(s->model.text().c_str()));
-  CaretMoved(hwnd, s);
-  NotifyParent(hwnd, EN_UPDATE);
-  NotifyParent(hwnd, EN_CHANGE);
-}
-
-void UserEdit(HWND hwnd, EditState* s, bool changed) {
-  if (!changed) return;
-  s->modified = true;
-  TextChanged(hwnd, s);
-}
-
 LRESULT OnChar(HWND hwnd, EditState* s, WPARAM code) {
   // Control characters arrive for keys that WM_KEYDOWN already handled (Backspace, Enter...).
-  if (code < 0x20 || code == 0x7F || ReadOnly(hwnd)) return 0;
+  if (code < 0x20 || code == 0x7F || EditIsReadOnly(hwnd)) return 0;
   std::string utf8;
   if (!EditText::AppendUtf8(&utf8, static_cast<char32_t>(code))) return 0;
   const bool full = s->model.text().size() - (s->model.SelectionEnd() - s->model.SelectionStart()) +
@@ -57,11 +35,32 @@ LRESULT OnChar(HWND hwnd, EditState* s, WPARAM code) {
     NotifyParent(hwnd, EN_MAXTEXT);
     return 0;
   }
-  UserEdit(hwnd, s, s->model.Insert(utf8));
+  if (EditUserChange(hwnd, s, EditChange::Typing, [&](EditText* m) { return m->Insert(utf8); })) {
+    // Typing over a selection ends it; the parent may have destroyed the edit meanwhile.
+    if ((s = StateOf<EditState>(hwnd)) != nullptr) EditOfferSelection(hwnd, s);
+  }
   return 0;
 }
 
+// The clipboard's keys: Ctrl+X, C, V and Z, and the older Shift+Delete, Ctrl+Insert and
+// Shift+Insert. Each is sent as its message, so that a subclass sees it as it would a program's.
+bool OnClipboardKey(HWND hwnd, WPARAM key) {
+  const bool control = ControlOnly();
+  const bool shift = KeyHeld(VK_SHIFT) && !KeyHeld(VK_CONTROL) && !KeyHeld(VK_MENU);
+  UINT message = 0;
+  if (control && key == 'X') message = WM_CUT;
+  if (control && (key == 'C' || key == VK_INSERT)) message = WM_COPY;
+  if (control && key == 'V') message = WM_PASTE;
+  if (control && key == 'Z') message = WM_UNDO;
+  if (shift && key == VK_DELETE) message = WM_CUT;
+  if (shift && key == VK_INSERT) message = WM_PASTE;
+  if (message == 0) return false;
+  SendMessageA(hwnd, message, 0, 0);
+  return true;
+}
+
 LRESULT OnKeyDown(HWND hwnd, EditState* s, WPARAM key) {
+  if (OnClipboardKey(hwnd, key)) return 0;
   const Extend extend = KeyHeld(VK_SHIFT) ? Extend::Yes : Extend::No;
   const Step step = KeyHeld(VK_CONTROL) ? Step::Word : Step::Character;
   switch (key) {
@@ -78,19 +77,23 @@ LRESULT OnKeyDown(HWND hwnd, EditState* s, WPARAM key) {
       s->model.End(extend);
       break;
     case VK_BACK:
-      if (!ReadOnly(hwnd)) UserEdit(hwnd, s, s->model.Backspace());
-      return 0;
     case VK_DELETE:
-      if (!ReadOnly(hwnd)) UserEdit(hwnd, s, s->model.Delete());
+      if (EditIsReadOnly(hwnd)) return 0;
+      if (EditUserChange(hwnd, s, EditChange::Other,
+                         [key](EditText* m) { return key == VK_BACK ? m->Backspace() : m->Delete(); })) {
+        // The parent heard of the change and may have destroyed the edit.
+        if ((s = StateOf<EditState>(hwnd)) != nullptr) EditOfferSelection(hwnd, s);
+      }
       return 0;
     case 'A':
-      if (!KeyHeld(VK_CONTROL)) return 0;
+      if (!ControlOnly()) return 0;
       s->model.SelectAll();
       break;
     default:
       return 0;
   }
-  CaretMoved(hwnd, s);
+  EditCaretMoved(hwnd, s);
+  EditOfferSelection(hwnd, s);
   return 0;
 }
 
@@ -100,7 +103,7 @@ LRESULT OnButtonDown(HWND hwnd, EditState* s, LPARAM lparam) {
   s->model.SetCaret(at, KeyHeld(VK_SHIFT) ? Extend::Yes : Extend::No);
   s->mouse_selecting = true;
   SetCapture(hwnd);
-  CaretMoved(hwnd, s);
+  EditCaretMoved(hwnd, s);
   return 0;
 }
 
@@ -109,7 +112,16 @@ LRESULT OnMouseMove(HWND hwnd, EditState* s, LPARAM lparam) {
   const std::size_t at = EditOffsetAt(hwnd, *s, GET_X_LPARAM(lparam));
   if (at == s->model.caret()) return 0;
   s->model.SetCaret(at, Extend::Yes);
-  CaretMoved(hwnd, s);
+  EditCaretMoved(hwnd, s);
+  return 0;
+}
+
+// The end of a drag: what it selected is offered as PRIMARY once, not at every step.
+LRESULT OnButtonUp(HWND hwnd, EditState* s) {
+  if (!s->mouse_selecting) return 0;
+  s->mouse_selecting = false;
+  ReleaseCapture();
+  EditOfferSelection(hwnd, s);
   return 0;
 }
 
@@ -131,7 +143,9 @@ LRESULT OnSetText(HWND hwnd, EditState* s, LPARAM lparam) {
   s->model.SetText(text ? text : "");
   s->scroll = 0;
   s->modified = false;
-  TextChanged(hwnd, s);
+  // Undo takes back what the user did, never what the program set.
+  s->undo.Clear();
+  EditTextReplaced(hwnd, s);
   return TRUE;
 }
 
@@ -165,17 +179,56 @@ LRESULT OnSetSel(HWND hwnd, EditState* s, WPARAM wparam, LPARAM lparam) {
   } else {
     s->model.Select(static_cast<std::size_t>(start), end < 0 ? length : static_cast<std::size_t>(end));
   }
-  CaretMoved(hwnd, s);
+  EditCaretMoved(hwnd, s);
   return 0;
 }
 
-LRESULT OnReplaceSel(HWND hwnd, EditState* s, LPARAM lparam) {
-  const char* text = reinterpret_cast<const char*>(lparam);
-  UserEdit(hwnd, s, s->model.Insert(text ? text : ""));
+// wParam says whether the replacement can be undone.
+LRESULT OnReplaceSel(HWND hwnd, EditState* s, WPARAM can_undo, LPARAM lparam) {
+  const std::string text = lparam ? reinterpret_cast<const char*>(lparam) : "";
+  EditUserChange(hwnd, s, EditChange::Other, [&](EditText* m) { return m->Insert(text); });
+  if (!can_undo && (s = StateOf<EditState>(hwnd)) != nullptr) s->undo.Clear();
+  return 0;
+}
+
+LRESULT OnDoubleClick(HWND hwnd, EditState* s, LPARAM lparam) {
+  SetFocus(hwnd);
+  s->model.SelectWordAt(EditOffsetAt(hwnd, *s, GET_X_LPARAM(lparam)));
+  EditCaretMoved(hwnd, s);
+  EditOfferSelection(hwnd, s);
   return 0;
 }
 
 }  // namespace
+
+bool EditIsReadOnly(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_STYLE) & ES_READONLY) != 0; }
+bool EditIsPassword(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_STYLE) & ES_PASSWORD) != 0; }
+
+void EditCaretMoved(HWND hwnd, EditState* s) {
+  EditScrollToCaret(hwnd, s);
+  s->caret_on = true;
+  if (s->focused) SetTimer(hwnd, kBlinkTimer, kBlinkMs, nullptr);
+  Redraw(hwnd);
+}
+
+// The default procedure's copy of the text follows (so that other threads read the text with
+// GetWindowTextA), then the parent hears of the change.
+void EditTextReplaced(HWND hwnd, EditState* s) {
+  DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(s->model.text().c_str()));
+  EditCaretMoved(hwnd, s);
+  NotifyParent(hwnd, EN_UPDATE);
+  NotifyParent(hwnd, EN_CHANGE);
+}
+
+bool EditUserChange(HWND hwnd, EditState* s, EditChange kind, const std::function<bool(EditText*)>& edit) {
+  const EditText before = s->model;
+  if (!edit(&s->model)) return false;
+  s->undo.BeforeChange(before, kind);
+  s->undo.AfterChange(s->model, kind);
+  s->modified = true;
+  EditTextReplaced(hwnd, s);
+  return true;
+}
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
@@ -189,6 +242,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
   if (!s) return DefWindowProcA(hwnd, message, wparam, lparam);
   switch (message) {
     case WM_NCDESTROY:
+      EditWithdrawSelection(hwnd, s);
       DetachState<EditState>(hwnd);
       return DefWindowProcA(hwnd, message, wparam, lparam);
     case WM_PAINT:
@@ -232,18 +286,15 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_LBUTTONDOWN:
       return OnButtonDown(hwnd, s, lparam);
     case WM_LBUTTONDBLCLK:
-      SetFocus(hwnd);
-      s->model.SelectWordAt(EditOffsetAt(hwnd, *s, GET_X_LPARAM(lparam)));
-      CaretMoved(hwnd, s);
-      return 0;
+      return OnDoubleClick(hwnd, s, lparam);
     case WM_MOUSEMOVE:
       return OnMouseMove(hwnd, s, lparam);
     case WM_LBUTTONUP:
-      if (s->mouse_selecting) {
-        s->mouse_selecting = false;
-        ReleaseCapture();
-      }
-      return 0;
+      return OnButtonUp(hwnd, s);
+    case WM_MBUTTONDOWN:
+      return EditPastePrimary(hwnd, s, GET_X_LPARAM(lparam));
+    case WM_CONTEXTMENU:
+      return EditContextMenu(hwnd, s, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
     case WM_CAPTURECHANGED:
       s->mouse_selecting = false;
       return 0;
@@ -254,7 +305,23 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
     case EM_SETSEL:
       return OnSetSel(hwnd, s, wparam, lparam);
     case EM_REPLACESEL:
-      return OnReplaceSel(hwnd, s, lparam);
+      return OnReplaceSel(hwnd, s, wparam, lparam);
+    case WM_CUT:
+      return EditCut(hwnd, s);
+    case WM_COPY:
+      return EditCopy(hwnd, s);
+    case WM_PASTE:
+      return EditPaste(hwnd, s);
+    case WM_CLEAR:
+      return EditClear(hwnd, s);
+    case WM_UNDO:
+    case EM_UNDO:
+      return EditUndoLast(hwnd, s);
+    case EM_CANUNDO:
+      return s->undo.CanUndo() ? TRUE : FALSE;
+    case EM_EMPTYUNDOBUFFER:
+      s->undo.Clear();
+      return 0;
     case EM_GETMODIFY:
       return s->modified ? TRUE : FALSE;
     case EM_SETMODIFY:

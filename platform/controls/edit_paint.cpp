@@ -1,8 +1,11 @@
 // How an edit looks and where its characters lie: a sunken white field (gray when read-only or
 // disabled), the text scrolled by EditState::scroll, the selection in the highlight colours
 // while the edit has the focus, and a one-pixel caret. Positions come from the text's layout
-// (platform/gdi/text_caret.h), so they hold in right-to-left and mixed text too.
+// (platform/gdi/text_caret.h), so they hold in right-to-left and mixed text too. A password
+// edit shows one bullet for each character instead of its text.
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "platform/controls/controls.h"
 #include "platform/controls/edit.h"
@@ -24,7 +27,36 @@ bool HasBorder(HWND hwnd) {
          (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
 }
 
-gdi::TextCaret CaretOf(const EditState& s) { return gdi::TextCaret(s.font, s.model.text()); }
+// What the edit shows, and how positions in its text map to positions in what is shown.
+class ShownText {
+ public:
+  ShownText(HWND hwnd, const EditState& s) : text_(s.model.text()), masked_(EditIsPassword(hwnd)) {
+    if (!masked_) return;
+    const std::string& text = s.model.text();
+    for (std::size_t i = 0; i < text.size(); i = EditText::NextBoundary(text, i)) shown_ += kBullet;
+  }
+  const std::string& text() const { return masked_ ? shown_ : text_; }
+  std::size_t ToShown(std::size_t offset) const {
+    if (!masked_) return offset;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < offset && i < text_.size(); i = EditText::NextBoundary(text_, i)) ++characters;
+    return characters * kBullet.size();
+  }
+  std::size_t FromShown(std::size_t offset) const {
+    if (!masked_) return offset;
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < offset / kBullet.size() && i < text_.size(); ++k) i = EditText::NextBoundary(text_, i);
+    return i;
+  }
+
+ private:
+  static constexpr std::string_view kBullet = "\u25CF";
+  const std::string& text_;
+  bool masked_;
+  std::string shown_;
+};
+
+gdi::TextCaret CaretOf(const ShownText& shown, const EditState& s) { return gdi::TextCaret(s.font, shown.text()); }
 
 // Where the text's line starts when nothing is scrolled: alignment applies only to text that
 // fits.
@@ -49,20 +81,23 @@ RECT EditTextArea(HWND hwnd) {
 }
 
 int EditTextX(HWND hwnd, const EditState& s, std::size_t offset) {
-  const gdi::TextCaret caret = CaretOf(s);
-  return AlignedLeft(hwnd, caret, EditTextArea(hwnd)) - s.scroll + caret.X(offset);
+  const ShownText shown(hwnd, s);
+  const gdi::TextCaret caret = CaretOf(shown, s);
+  return AlignedLeft(hwnd, caret, EditTextArea(hwnd)) - s.scroll + caret.X(shown.ToShown(offset));
 }
 
 std::size_t EditOffsetAt(HWND hwnd, const EditState& s, int x) {
-  const gdi::TextCaret caret = CaretOf(s);
-  return caret.OffsetAt(x - (AlignedLeft(hwnd, caret, EditTextArea(hwnd)) - s.scroll));
+  const ShownText shown(hwnd, s);
+  const gdi::TextCaret caret = CaretOf(shown, s);
+  return shown.FromShown(caret.OffsetAt(x - (AlignedLeft(hwnd, caret, EditTextArea(hwnd)) - s.scroll)));
 }
 
 void EditScrollToCaret(HWND hwnd, EditState* s) {
   const RECT area = EditTextArea(hwnd);
   const int view = area.right - area.left;
-  const gdi::TextCaret layout = CaretOf(*s);
-  const int caret = layout.X(s->model.caret());
+  const ShownText shown(hwnd, *s);
+  const gdi::TextCaret layout = CaretOf(shown, *s);
+  const int caret = layout.X(shown.ToShown(s->model.caret()));
   const int total = layout.Width();
   // Jump by a quarter of the box, as desktop edits do, so typing does not scroll every key.
   if (caret < s->scroll) s->scroll = std::max(0, caret - view / 4);
@@ -82,7 +117,8 @@ void PaintEdit(HWND hwnd, const EditState& s) {
   FillRect(dc, &paint.client(), background);
 
   const RECT area = EditTextArea(hwnd);
-  const std::string& text = s.model.text();
+  const ShownText shown(hwnd, s);
+  const std::string& text = shown.text();
   HGDIOBJ old_font = SelectObject(dc, FontOrDefault(s.font));
   TEXTMETRICA metrics{};
   GetTextMetricsA(dc, &metrics);
@@ -91,21 +127,21 @@ void PaintEdit(HWND hwnd, const EditState& s) {
 
   // The line is drawn whole, so that letters join across the selection's edges; the selected
   // spans (several where directions mix) are drawn again over the highlight, cut to each span.
-  const gdi::TextCaret caret = CaretOf(s);
+  const gdi::TextCaret caret = CaretOf(shown, s);
   const int left = AlignedLeft(hwnd, caret, area) - s.scroll;
   SetTextColor(dc, text_color);
   TextOutA(dc, left, top, text.data(), static_cast<int>(text.size()));
   const bool show_selection = s.model.HasSelection() && (s.focused || (style & ES_NOHIDESEL));
   if (show_selection) {
     SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    for (const auto& [from, to] : caret.Spans(s.model.SelectionStart(), s.model.SelectionEnd())) {
+    for (const auto& [from, to] : caret.Spans(shown.ToShown(s.model.SelectionStart()), shown.ToShown(s.model.SelectionEnd()))) {
       const RECT span{left + from, top, left + to, top + metrics.tmHeight};
       FillSys(dc, span, COLOR_HIGHLIGHT);
       ExtTextOutA(dc, left, top, ETO_CLIPPED, &span, text.data(), static_cast<UINT>(text.size()), nullptr);
     }
   }
   if (s.focused && s.caret_on) {
-    const int x = left + caret.X(s.model.caret());
+    const int x = left + caret.X(shown.ToShown(s.model.caret()));
     FillSys(dc, {x, top, x + 1, top + metrics.tmHeight}, COLOR_WINDOWTEXT);
   }
   SelectObject(dc, old_font);

@@ -8,6 +8,8 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/list_box.h"
+#include "platform/controls/popup_menu.h"
+#include "platform/controls/popup_menu_window.h"
 #include "platform/controls/static_control.h"
 #include "platform/controls/toolbar.h"
 #include "platform/window/messages.h"
@@ -41,6 +43,7 @@ void RegisterControlClasses() {
     Register(WC_COMBOBOXA, ComboBoxProc, CS_DBLCLKS, IDC_ARROW);
     Register(WC_COMBOLBOXA, ComboLBoxProc, CS_SAVEBITS, IDC_ARROW);
     Register(TOOLBARCLASSNAMEA, ToolbarProc, CS_DBLCLKS, IDC_ARROW);
+    Register(WC_POPUPMENUA, PopupMenuProc, CS_SAVEBITS, IDC_ARROW);
   });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/dialogs/file_name_text.h"
 #include "platform/dialogs/file_view.h"
 #include "platform/dialogs/open_dialog.h"
+#include "platform/dialogs/pasted_path.h"
 #include "platform/dialogs/typed_path.h"
 #include "platform/files/readable_file.h"
 #include "platform/window/messages.h"
@@ -54,7 +55,9 @@ void OpenDialog::OnOk() {
       return;
     }
   }
-  const std::string text = NameFieldText();
+  // A name the view showed is taken as it stands; anything else may be a pasted path.
+  const std::string field = NameFieldText();
+  const std::string text = !picked_name_.empty() && field == picked_display_ ? field : ReadPastedPath(field);
   if (text.find_first_not_of(" \t") == std::string::npos) return;
   if (HasWildcard(text)) {
     // "*.png" filters the folder shown; "photos/*.png" opens photos first.

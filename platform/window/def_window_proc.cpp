@@ -108,6 +108,25 @@ LRESULT OnSystemKey(HWND hwnd, WPARAM vk, LPARAM flags) {
   return 0;
 }
 
+// A context menu is asked for with the right button's release (at the pointer, in screen
+// coordinates), Shift+F10 or the Menu key (both coordinates -1, meaning "where the focus is").
+// A child that does not answer WM_CONTEXTMENU passes it to its parent.
+LRESULT RequestContextMenu(HWND hwnd, LPARAM client_point) {
+  POINT at{GET_X_LPARAM(client_point), GET_Y_LPARAM(client_point)};
+  ClientToScreen(hwnd, &at);
+  return SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd),
+                      MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+}
+
+LRESULT RequestContextMenuByKey(HWND hwnd) {
+  return SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), -1);
+}
+
+LRESULT PassContextMenuUp(HWND hwnd, WPARAM wparam, LPARAM lparam) {
+  HWND parent = (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr;
+  return parent ? SendMessageA(parent, WM_CONTEXTMENU, wparam, lparam) : 0;
+}
+
 }  // namespace
 
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -151,7 +170,15 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       if ((wparam & 0xFFF0) == SC_CLOSE) SendMessageA(hwnd, WM_CLOSE, 0, 0);
       return 0;
     case WM_SYSKEYDOWN:
+      if (wparam == VK_F10 && GetKeyState(VK_SHIFT) < 0) return RequestContextMenuByKey(hwnd);
       return OnSystemKey(hwnd, wparam, lparam);
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      return wparam == VK_APPS ? RequestContextMenuByKey(hwnd) : 0;
+    case WM_RBUTTONUP:
+      return RequestContextMenu(hwnd, lparam);
+    case WM_CONTEXTMENU:
+      return PassContextMenuUp(hwnd, wparam, lparam);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
