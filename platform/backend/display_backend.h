@@ -3,9 +3,13 @@
 // back through platform/window/input.h.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/backend/selection_offer.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -37,6 +41,20 @@ class DisplayBackend {
   // Ends the backend's own threads and connections, for the end of the process; changes made
   // after it are dropped. Later calls do nothing.
   virtual void Stop() {}
+
+  // Desktop selections. The process becomes the owner of `which` and serves `offer` to other
+  // programs until it claims again, releases, or another program takes it; `lost` then runs
+  // (on a thread of the backend's) in that last case only.
+  virtual void ClaimSelection(Selection which, std::shared_ptr<const SelectionOffer> offer,
+                              std::function<void()> lost) = 0;
+  // Gives `which` up if the process still owns it.
+  virtual void ReleaseSelection(Selection which) = 0;
+  // What another program offers on `which`, waiting at most `timeout` for it to answer. Nothing
+  // when no other program owns it, it offers no text, or it does not answer in time.
+  virtual std::optional<std::string> ReadSelectionText(Selection which,
+                                                       std::chrono::milliseconds timeout) = 0;
+  // Whether another program offers text on `which` (same wait).
+  virtual bool SelectionHasText(Selection which, std::chrono::milliseconds timeout) = 0;
 };
 
 // The backend in use. The headless one is installed unless another was set first.

@@ -6,6 +6,7 @@
 
 #include "platform/backend/display_backend.h"
 #include "platform/backend/x11_display.h"
+#include "platform/backend/x11_selections.h"
 
 namespace platform {
 namespace {
@@ -39,6 +40,27 @@ class X11Backend : public DisplayBackend {
   void Stop() override { display_->Stop(); }
   void WindowPainting(HWND top) override {
     display_->Post([d = display_.get(), top] { d->PaintingNative(top); });
+  }
+
+  void ClaimSelection(Selection which, std::shared_ptr<const SelectionOffer> offer,
+                      std::function<void()> lost) override {
+    display_->Selections().Queue(
+        [which, offer = std::move(offer), lost = std::move(lost)](x11::X11Selections& s) mutable {
+          s.Claim(which, std::move(offer), std::move(lost));
+        });
+    display_->Post([d = display_.get()] { d->Selections().RunQueued(); });
+  }
+  void ReleaseSelection(Selection which) override {
+    display_->Selections().Queue([which](x11::X11Selections& s) { s.Release(which); });
+    display_->Post([d = display_.get()] { d->Selections().RunQueued(); });
+  }
+  std::optional<std::string> ReadSelectionText(Selection which,
+                                               std::chrono::milliseconds timeout) override {
+    return x11::AskSelection(*display_, which, x11::SelectionRead::Want::Text, timeout);
+  }
+  bool SelectionHasText(Selection which, std::chrono::milliseconds timeout) override {
+    return x11::AskSelection(*display_, which, x11::SelectionRead::Want::HasText, timeout)
+        .has_value();
   }
 
  private:

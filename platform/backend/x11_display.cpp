@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/backend/x11_errors.h"
+#include "platform/backend/x11_selections.h"
 #include "platform/window/messages.h"
 
 #include <X11/XKBlib.h>
@@ -84,9 +85,12 @@ std::unique_ptr<X11Display> X11Display::Open(std::string* display_name, std::str
   x->screen_height_ = DisplayHeight(display, x->screen_);
   x->DetectWindowManager();
   x->OpenInputMethod();
+  x->SetUpDnd();
+  x->selections_ = std::make_unique<X11Selections>(display, x->root_);
   XFlush(display);
 
   x->thread_ = std::thread([p = x.get()] { p->Loop(); });
+  x->thread_id_ = x->thread_.get_id();
   return x;
 }
 
@@ -140,6 +144,7 @@ void X11Display::Stop() {
   }
   windows_.clear();
   by_xid_.clear();
+  if (selections_) selections_->Close();
   if (im_) XCloseIM(im_);
   if (gc_) XFreeGC(display_, gc_);
   XCloseDisplay(display_);
@@ -185,7 +190,11 @@ bool X11Display::RunQueuedWork() {
 void X11Display::Loop() {
   pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
   for (;;) {
-    if (!RunQueuedWork()) return;
+    if (!RunQueuedWork()) {
+      // The display is closing: what we leave on the clipboard is handed over first.
+      selections_->HandOverClipboard();
+      return;
+    }
     XFlush(display_);
     while (XPending(display_)) {
       XEvent event;
@@ -199,6 +208,7 @@ void X11Display::Loop() {
     PresentDue(now);
     ExpireProbes(now);
     MapOverdueWindows(now);
+    selections_->Expire(now);
     XFlush(display_);
     // Replies read meanwhile may have queued events that poll() would not see.
     if (XQLength(display_) > 0) continue;
@@ -207,6 +217,8 @@ void X11Display::Loop() {
     if (timeout < 0 || (probe >= 0 && probe < timeout)) timeout = probe;
     const int show = MillisecondsToShowDeadline(now);
     if (timeout < 0 || (show >= 0 && show < timeout)) timeout = show;
+    const int selection = selections_->MillisecondsToDeadline(now);
+    if (timeout < 0 || (selection >= 0 && selection < timeout)) timeout = selection;
     fds[0].revents = fds[1].revents = 0;
     poll(fds, 2, timeout);
     if (fds[1].revents & POLLIN) {

@@ -11,6 +11,8 @@
 //   x11_focus.cpp          the keyboard focus between the desktop and the layer
 //   x11_present.cpp        pushing dirty surface pixels to the server, at most ~60 a second
 //   x11_frame_extents.cpp  finding the window manager and the frames it draws
+//   x11_dnd.cpp            files dropped from other programs (XDND version 5)
+//   x11_selections.h       CLIPBOARD and PRIMARY (owning, serving, reading, INCR)
 #pragma once
 
 #include <atomic>
@@ -36,6 +38,8 @@
 #include <X11/Xutil.h>
 
 namespace platform::x11 {
+
+class X11Selections;
 
 using Clock = std::chrono::steady_clock;
 
@@ -93,6 +97,10 @@ class X11Display {
   std::uint64_t PresentCount() const { return presents_.load(); }
   // Ends the thread and closes the connection; later work is dropped.
   void Stop();
+  bool OnDisplayThread() const { return std::this_thread::get_id() == thread_id_.load(); }
+
+  // The desktop's selections (x11_selections.h): display thread only, but for its Queue().
+  X11Selections& Selections() { return *selections_; }
 
   // Display thread: what the layer's calls turn into (x11_windows.cpp).
   void CreateNative(HWND top);
@@ -137,6 +145,7 @@ class X11Display {
   void OnKeyRelease(XEvent& event);
   void OnMapping(XEvent& event);
   void OnDestroy(XEvent& event);
+  void OnSelection(XEvent& event);  // x11_selections.cpp
   RECT ClientOnRoot(NativeWindow& w, const XConfigureEvent& event);
   void KeepKeyboard(NativeWindow* shown);
 
@@ -151,6 +160,11 @@ class X11Display {
   void Present(NativeWindow& w, Clock::time_point now);
   void OnShmCompletion(XEvent& event);
   int MillisecondsToNextPresent(Clock::time_point now) const;
+
+  // x11_dnd.cpp: files dragged in from other programs (XDND)
+  void SetUpDnd();
+  void AnnounceDnd(::Window xid);
+  bool OnDndMessage(const XClientMessageEvent& event);  // false for other client messages
 
   // x11_frame_extents.cpp
   struct Probe {
@@ -180,6 +194,8 @@ class X11Display {
   int shm_completion_ = -1;  // event type of MIT-SHM completions, -1 without MIT-SHM
   XIM im_ = nullptr;
   std::thread thread_;
+  // The same thread's id, for other threads to compare with while Stop() may be joining it.
+  std::atomic<std::thread::id> thread_id_{};
 
   // Shared with other threads, under mutex_.
   std::mutex mutex_;
@@ -199,6 +215,8 @@ class X11Display {
   std::unordered_map<::Window, NativeWindow*> by_xid_;
   std::vector<Probe> probes_;
   ::Window wm_check_window_ = 0;
+  std::shared_ptr<struct DndState> dnd_;
+  std::unique_ptr<X11Selections> selections_;
 
   // The layer window that holds the X focus as of the last focus event read (nullptr when
   // none does). Written by the display thread, read by activation tasks on window threads,

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/backend/x11_display.h"
+#include "platform/backend/x11_selections.h"
 #include "platform/window/input.h"
 #include "platform/window/messages.h"
 #include "platform/window/user.h"
@@ -50,6 +51,9 @@ void X11Display::Dispatch(XEvent& event) {
     table[FocusOut] = &X11Display::OnFocusOut;
     table[MappingNotify] = &X11Display::OnMapping;
     table[DestroyNotify] = &X11Display::OnDestroy;
+    table[SelectionRequest] = &X11Display::OnSelection;
+    table[SelectionClear] = &X11Display::OnSelection;
+    table[SelectionNotify] = &X11Display::OnSelection;
     return table;
   }();
   if (event.type == shm_completion_) {
@@ -171,6 +175,7 @@ void X11Display::OnReparent(XEvent& event) {
 
 void X11Display::OnProperty(XEvent& event) {
   const XPropertyEvent& e = event.xproperty;
+  if (selections_->OnProperty(e)) return;
   if (e.window == root_) {
     if (e.atom == atoms_.net_supporting_wm_check) DetectWindowManager();
     return;
@@ -191,6 +196,7 @@ void X11Display::OnProperty(XEvent& event) {
 
 void X11Display::OnClientMessage(XEvent& event) {
   const XClientMessageEvent& e = event.xclient;
+  if (OnDndMessage(e)) return;
   NativeWindow* w = FindX(e.window);
   if (!w || e.message_type != atoms_.wm_protocols || e.format != 32 ||
       static_cast<Atom>(e.data.l[0]) != atoms_.wm_delete_window) {

@@ -85,6 +85,7 @@ void X11Display::CreateNative(HWND top) {
   SetTitle(w->xid, info.title);
   SetSizeHints(*w);
   CreateInputContext(*w);
+  AnnounceDnd(w->xid);
 
   by_xid_[w->xid] = w.get();
   windows_[top] = std::move(w);

@@ -13,6 +13,7 @@
 #include "platform/dialogs/create_dialog.h"
 #include "platform/dialogs/file_patterns.h"
 #include "platform/dialogs/open_file_name.h"
+#include "platform/window/drop_files.h"
 
 namespace platform::dialogs {
 
@@ -46,6 +47,8 @@ class OpenDialog {
 
   BOOL OnInitDialog(HWND frame);
   void OnCommand(int id, int code);
+  // Files dropped on the dialog: the first is shown and selected (open_dialog_drop.cpp).
+  void OnDropFiles(HDROP drop);
   LRESULT OnViewNotify(const FileViewNotify& note);
   // CDM_ messages: the answer, or nothing for a message that is not one of them.
   std::optional<LRESULT> OnDialogMessage(UINT message, WPARAM wparam, LPARAM lparam);

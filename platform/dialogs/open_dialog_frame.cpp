@@ -81,6 +81,9 @@ INT_PTR CALLBACK OpenDialog::FrameProc(HWND frame, UINT message, WPARAM wparam, 
     case WM_COMMAND:
       self->OnCommand(LOWORD(wparam), HIWORD(wparam));
       return TRUE;
+    case WM_DROPFILES:
+      self->OnDropFiles(reinterpret_cast<HDROP>(wparam));
+      return TRUE;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lparam);
       if (!header || header->hwndFrom != self->view_) return FALSE;
@@ -110,6 +113,7 @@ BOOL OpenDialog::OnInitDialog(HWND frame) {
   HWND list = GetDlgItem(frame, lst1);
   SetWindowLongA(list, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&ListBoxFollowedByView));
   SetUpToolbar(GetDlgItem(frame, ctl1));
+  DragAcceptFiles(frame, TRUE);
   if (ofn_.Flags & OFN_READONLY) SendDlgItemMessageA(frame, chx1, BM_SETCHECK, BST_CHECKED, 0);
 
   // The initial name goes into the name field; a pattern there filters the view instead.

@@ -7,6 +7,9 @@
 #include "app/main_window.h"
 #include "app/my_app.h"
 #include "platform/testing/testing.h"
+#include "platform/window/file_drop.h"
+#include "tests/convert/test_folder.h"
+#include "tests/convert/test_pictures.h"
 #include "tests/app/instruction_lines.h"
 
 namespace {
@@ -42,7 +45,8 @@ TEST_F(MainWindowTest, StartUpShowsAndPaintsTheWindowTitledMain) {
   const LONG_PTR style = GetWindowLongA(hwnd_, GWL_STYLE);
   EXPECT_EQ(style & 0x00FF0000, 0x00CF0000);
   EXPECT_EQ(style & (WS_CHILD | WS_POPUP | WS_VISIBLE), WS_VISIBLE);
-  EXPECT_EQ(GetWindowLongA(hwnd_, GWL_EXSTYLE), 0);
+  // Made with no extended style; the one it has says that it takes dropped files.
+  EXPECT_EQ(GetWindowLongA(hwnd_, GWL_EXSTYLE), WS_EX_ACCEPTFILES);
   EXPECT_EQ(GetParent(hwnd_), nullptr);
   // UpdateWindow painted at once: nothing is left to paint, and the lines are there before the
   // message loop has run.
@@ -79,6 +83,57 @@ TEST_F(MainWindowTest, AltF4EndsTheLoopAsTheCloseBoxDoes) {
   EXPECT_EQ(app_.Run(), 0);
   EXPECT_FALSE(IsWindow(hwnd_));
   EXPECT_EQ(app_.m_pMainWnd, nullptr);
+}
+
+TEST_F(MainWindowTest, AFileDragShowsTheHalvesAndLeavesThePaintAsItWas) {
+  const platform::testing::Pixels before = ReadWindowPixels(hwnd_);
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
+  const struct {
+    POINT at;
+    COLORREF left, right;  // below the frames, inside the margin
+  } hovers[] = {
+      {{client.right / 4, 100}, face, window},
+      {{client.right * 3 / 4, 300}, window, face},
+  };
+  for (const auto& hover : hovers) {
+    POINT screen = hover.at;
+    ClientToScreen(hwnd_, &screen);
+    platform::window::NoteFileDragOver(hwnd_, screen);
+    PumpMessages();
+    const platform::testing::Pixels shown = ReadWindowPixels(hwnd_);
+    EXPECT_EQ(shown.ColorAt(client.right / 4, client.bottom - 3), hover.left);
+    EXPECT_EQ(shown.ColorAt(client.right * 3 / 4, client.bottom - 3), hover.right);
+    EXPECT_NE(InstructionLinesProblem(shown), "");
+  }
+  platform::window::NoteFileDragLeave(hwnd_);
+  PumpMessages();
+  const platform::testing::Pixels after = ReadWindowPixels(hwnd_);
+  EXPECT_EQ(InstructionLinesProblem(after), "");
+  EXPECT_TRUE(after.width == before.width && after.height == before.height &&
+              after.bgrx == before.bgrx)
+      << "the window does not look as it did before the drag";
+}
+
+TEST_F(MainWindowTest, DroppedFilesWaitWhileTheWindowIsDisabled) {
+  // As while the dialog of a click is up: the conversion of a drop waits for the window to be
+  // enabled, so that its message boxes never come over that dialog.
+  vellumark::testing::TestFolder folder;
+  const std::string picture = folder / "dropped.png";
+  vellumark::testing::SavePicture(vellumark::testing::ColourfulPicture(60, 40), picture);
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  POINT right{client.right * 3 / 4, 50};
+  ClientToScreen(hwnd_, &right);
+  EnableWindow(hwnd_, FALSE);
+  ASSERT_TRUE(platform::window::DeliverDroppedFiles(hwnd_, right, {picture}));
+  PumpMessages();
+  EXPECT_FALSE(vellumark::testing::FileExists(picture + ".EPS2"));
+  EnableWindow(hwnd_, TRUE);
+  PumpMessages();
+  EXPECT_TRUE(vellumark::testing::FileExists(picture + ".EPS2"));
 }
 
 }  // namespace
