@@ -6,38 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/utf8_append.h"
 #include "platform/backend/x11_display.h"
 #include "platform/window/input.h"
 
 namespace platform::x11 {
 namespace {
 
-// UTF-8 of one code point.
-void AppendUtf8(std::string& out, unsigned long code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x110000) {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 // The text of a key without an input method: Latin-1 keysyms and Unicode keysyms.
 std::string TextOfKeysym(KeySym keysym) {
   std::string text;
   if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) {
-    AppendUtf8(text, keysym);
+    AppendUtf8(text, static_cast<std::uint32_t>(keysym));
   } else if ((keysym & 0xFF000000) == 0x01000000) {
-    AppendUtf8(text, keysym & 0x00FFFFFF);
+    AppendUtf8(text, static_cast<std::uint32_t>(keysym & 0x00FFFFFF));
   }
   return text;
 }

@@ -11,11 +11,13 @@
 #include "platform/api.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/window/primary_selection.h"
+#include "tests/support/clipboard_text.h"
 
 namespace {
 
 using platform::Selection;
 using platform::SelectionOffer;
+using vellumark::testsupport::ClipboardText;
 
 // Headless in all but selections: it records claims and releases, serves "foreign" text when
 // the test sets some, and lets the test play another program taking a selection.
@@ -87,17 +89,6 @@ class DesktopSelectionTest : public ::testing::Test {
     CloseClipboard();
   }
 
-  static std::optional<std::string> Paste() {
-    EXPECT_TRUE(OpenClipboard(nullptr));
-    std::optional<std::string> text;
-    if (HANDLE block = GetClipboardData(CF_TEXT)) {
-      text = static_cast<const char*>(GlobalLock(block));
-      GlobalUnlock(block);
-    }
-    CloseClipboard();
-    return text;
-  }
-
   HWND owner_ = nullptr;
 };
 
@@ -125,7 +116,7 @@ TEST_F(DesktopSelectionTest, ClosingAfterEmptyingClaimsWithWhatTheClipboardHolds
   ASSERT_TRUE(OpenClipboard(nullptr));
   CloseClipboard();
   EXPECT_EQ(backend->Claims(Selection::Clipboard), before + 1);
-  EXPECT_EQ(Paste(), "one\r\ntwo") << "the process pastes its own block";
+  EXPECT_EQ(ClipboardText(), "one\r\ntwo") << "the process pastes its own block";
 }
 
 TEST_F(DesktopSelectionTest, AnotherProgramTakingTheClipboardDropsOurs) {
@@ -134,7 +125,7 @@ TEST_F(DesktopSelectionTest, AnotherProgramTakingTheClipboardDropsOurs) {
   Copy(CF_TEXT, "ours again");
   const RecordingBackend::Claim claim = backend->Last(Selection::Clipboard);
   old_claim.lost();
-  EXPECT_EQ(Paste(), "ours again") << "the loss of an older claim is old news";
+  EXPECT_EQ(ClipboardText(), "ours again") << "the loss of an older claim is old news";
 
   // Lost while a reader has it open: the reader's block stays good until it closes.
   ASSERT_TRUE(OpenClipboard(nullptr));
@@ -152,13 +143,13 @@ TEST_F(DesktopSelectionTest, AnotherProgramTakingTheClipboardDropsOurs) {
     backend->foreign[Selection::Clipboard] = "theirs\nline";
   }
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
-  EXPECT_EQ(Paste(), "theirs\r\nline") << "the desktop's text, with the clipboard's line ends";
+  EXPECT_EQ(ClipboardText(), "theirs\r\nline") << "the desktop's text, with the clipboard's line ends";
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB)) << "only text is read from the desktop";
 
   // Once the process owns the clipboard again, the desktop is not asked.
   Copy(CF_DIB, "picture");
   const int reads = backend->reads[Selection::Clipboard];
-  EXPECT_EQ(Paste(), std::nullopt);
+  EXPECT_EQ(ClipboardText(), std::nullopt);
   EXPECT_EQ(backend->reads[Selection::Clipboard], reads);
   std::lock_guard lock(backend->mutex);
   backend->foreign[Selection::Clipboard].reset();

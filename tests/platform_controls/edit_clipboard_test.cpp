@@ -10,23 +10,13 @@
 
 #include "controls_test_support.h"
 #include "platform/window/primary_selection.h"
+#include "tests/support/clipboard_text.h"
 
 namespace {
 
 using namespace controls_test;
 namespace input = platform::testing;
-
-// The clipboard as another program in the process sees it.
-std::optional<std::string> ClipboardText() {
-  if (!OpenClipboard(nullptr)) return std::nullopt;
-  std::optional<std::string> text;
-  if (HANDLE block = GetClipboardData(CF_TEXT)) {
-    text = static_cast<const char*>(GlobalLock(block));
-    GlobalUnlock(block);
-  }
-  CloseClipboard();
-  return text;
-}
+using vellumark::testsupport::ClipboardText;
 
 void SetClipboardText(HWND owner, const std::string& text) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);

@@ -15,6 +15,7 @@
 
 #include "platform/window/primary_selection.h"
 #include "tests/platform_x11/x11_test_support.h"
+#include "tests/support/clipboard_text.h"
 #include "tests/support/program.h"
 #include "tests/support/test_display.h"
 
@@ -24,6 +25,7 @@
 namespace {
 
 using namespace vellumark::x11test;
+using vellumark::testsupport::ClipboardText;
 
 // A command's standard output, or nothing when it fails.
 std::optional<std::string> Output(const std::string& command) {
@@ -132,17 +134,6 @@ class SelectionTest : public X11Test {
     CloseClipboard();
   }
 
-  static std::optional<std::string> Paste() {
-    if (!OpenClipboard(nullptr)) return std::nullopt;
-    std::optional<std::string> text;
-    if (HANDLE block = GetClipboardData(CF_TEXT)) {
-      text = static_cast<const char*>(GlobalLock(block));
-      GlobalUnlock(block);
-    }
-    CloseClipboard();
-    return text;
-  }
-
   HWND owner_ = nullptr;
 };
 
@@ -210,7 +201,7 @@ TEST_F(SelectionTest, TextCopiedInAnotherProgramPastes) {
   for (const Case& c : cases) {
     const std::string file = TempFile("xclip-in", c.copied);
     ASSERT_EQ(Shell("xclip -i -selection clipboard " + c.xclip_args + " " + file), 0);
-    EXPECT_TRUE(Eventually(&Paste, std::optional(c.pasted))) << c.what;
+    EXPECT_TRUE(Eventually(&ClipboardText, std::optional(c.pasted))) << c.what;
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT)) << c.what;
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB)) << c.what;
   }
@@ -311,7 +302,7 @@ TEST_F(SelectionTest, AnotherOwnerDropsOurs) {
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
   ASSERT_EQ(Shell("echo -n theirs | xclip -i -selection clipboard"), 0);
   EXPECT_TRUE(Eventually([] { return IsClipboardFormatAvailable(CF_DIB); }, FALSE));
-  EXPECT_EQ(Paste(), "theirs");
+  EXPECT_EQ(ClipboardText(), "theirs");
 }
 
 // Plays a clipboard manager that owns CLIPBOARD_MANAGER: asked to SAVE_TARGETS, it copies the
