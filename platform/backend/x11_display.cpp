@@ -148,7 +148,9 @@ void X11Display::Stop() {
   if (im_) XCloseIM(im_);
   if (gc_) XFreeGC(display_, gc_);
   XCloseDisplay(display_);
-  close(wake_fd_);
+  // The wake-up descriptor stays open to the end of the process: another thread may have seen
+  // the display running just before and still be writing to it, and a closed number could by
+  // then name another file.
 }
 
 void X11Display::Post(std::function<void()> task) {

@@ -2,7 +2,6 @@
 // display: text both ways in every size (large text goes in pieces, INCR), a picture pasted as
 // PNG and BMP, the list of targets, losing the clipboard to another owner, and a requestor that
 // stops half-way. The fake peers below talk Xlib over their own connection.
-#include <Magick++.h>
 #include <poll.h>
 
 #include <chrono>
@@ -264,23 +263,27 @@ TEST_F(SelectionTest, CopiedPicturePastesAsPngAndBmp) {
   EXPECT_NE(targets->find("image/bmp"), std::string::npos) << *targets;
   EXPECT_EQ(targets->find("UTF8_STRING"), std::string::npos) << *targets;
 
-  Magick::InitializeMagick(nullptr);
+  // The pasted files are read by ImageMagick's own programs, as an image program would read
+  // them: the library stays out of this process, where the display thread uses it to encode.
   for (const char* type : {"image/png", "image/bmp"}) {
-    const std::optional<std::string> file =
-        Output(std::string("xclip -o -selection clipboard -t ") + type);
-    ASSERT_TRUE(file) << type;
-    Magick::Image image;
-    image.read(Magick::Blob(file->data(), file->size()));
-    EXPECT_EQ(image.magick().substr(0, 3), std::string(type) == "image/png" ? "PNG" : "BMP");
-    // A palette picture's pixels read back right only once they hold their colours.
-    image.classType(Magick::DirectClass);
-    ASSERT_EQ(image.columns(), 3u) << type;
-    ASSERT_EQ(image.rows(), 2u) << type;
+    const std::string paste = std::string("xclip -o -selection clipboard -t ") + type;
+    const std::optional<std::string> kind = Output(paste + " | identify -format '%m %w %h' -");
+    ASSERT_TRUE(kind) << type;
+    // "PNG 3 2", or "BMP3 3 2" as identify names the BMP version.
+    EXPECT_EQ(kind->substr(0, 3), std::string(type) == "image/png" ? "PNG" : "BMP") << *kind;
+    EXPECT_EQ(kind->substr(kind->find(' ')), " 3 2") << *kind;
+    const std::optional<std::string> pixels = Output(paste + " | convert - -depth 8 txt:-");
+    ASSERT_TRUE(pixels) << type;
+    // One line per pixel: "x,y: (r,g,b...)".
     const auto rgb = [&](int x, int y) {
-      const Magick::ColorRGB c = image.pixelColor(x, y);
-      return std::to_string(std::lround(c.red() * 255)) + "," +
-             std::to_string(std::lround(c.green() * 255)) + "," +
-             std::to_string(std::lround(c.blue() * 255));
+      const std::string at = "\n" + std::to_string(x) + "," + std::to_string(y) + ": (";
+      const std::size_t start = pixels->find(at);
+      if (start == std::string::npos) return std::string("missing");
+      std::string values = pixels->substr(start + at.size());
+      values = values.substr(0, values.find(')'));
+      int r = 0, g = 0, b = 0;
+      std::sscanf(values.c_str(), "%d,%d,%d", &r, &g, &b);
+      return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
     };
     EXPECT_EQ(rgb(0, 0), "0,0,0") << type;
     EXPECT_EQ(rgb(2, 0), "30,20,10") << type;
