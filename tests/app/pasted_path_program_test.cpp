@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/api.h"
+#include "platform/thumbnails/file_uri.h"
 #include "tests/app/program_fixture.h"
 #include "tests/convert/test_folder.h"
 #include "tests/convert/test_pictures.h"
@@ -18,12 +19,6 @@ namespace {
 
 using vellumark::testing::FileExists;
 using vellumark::testing::TestFolder;
-
-std::string AsUri(const std::string& path) {
-  std::string uri = "file://";
-  for (char c : path) uri += c == ' ' ? std::string("%20") : std::string(1, c);
-  return uri;
-}
 
 class PastedPathTest : public ProgramTest {
  protected:
@@ -82,7 +77,7 @@ TEST_P(PastedPathTest, PathsCopiedElsewhereOpenTheirPictures) {
   };
   const Case cases[] = {
       {"'" + source + "'\n", "ctrl+v"},
-      {AsUri(source) + "\r\n", "ctrl+v"},
+      {platform::thumbnails::FileUri(source) + "\r\n", "ctrl+v"},
       {source + "\n", "shift+F10 p"},
   };
   for (const Case& c : cases) {
