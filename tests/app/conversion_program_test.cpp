@@ -27,25 +27,8 @@ using vellumark::testing::TestFolder;
 // 595 pixels across 7 inches: the EPS rendered pixel for pixel.
 constexpr double kPixelDpi = 85;
 
-class ConversionProgramTest : public ProgramTest {
+class ConversionProgramTest : public RunningProgramTest {
  protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    if (HasFatalFailure()) return;
-    vellumark_ = StartVellumark();
-    main_ = WaitForWindow("main");
-    ASSERT_NE(main_, 0u) << vellumark_->Errors();
-    ASSERT_EQ(WaitForInstructions(main_), "");
-  }
-  void TearDown() override {
-    if (vellumark_ && vellumark_->Running()) {
-      EXPECT_EQ(vellumark_->Errors(), "");
-      Close(main_);
-      EXPECT_EQ(vellumark_->WaitForExit(10000), 0);
-    }
-    ProgramTest::TearDown();
-  }
-
   // A click of `button` at `where` in the main window's client area, holding `modifier`
   // ("ctrl", "shift", ...) when given; the open-file dialog's window, or 0 when none came.
   XWindowId OpenDialog(int button, POINT where, const std::string& modifier = "") {
@@ -171,8 +154,6 @@ class ConversionProgramTest : public ProgramTest {
     EXPECT_TRUE(vellumark_->Running());
   }
 
-  std::unique_ptr<testsupport::Program> vellumark_;
-  XWindowId main_ = 0;
   std::chrono::steady_clock::time_point last_click_;
 };
 

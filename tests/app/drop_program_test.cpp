@@ -60,25 +60,8 @@ std::string UriList(const std::vector<std::string>& paths) {
   return list;
 }
 
-class DropProgramTest : public ProgramTest {
+class DropProgramTest : public RunningProgramTest {
  protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    if (HasFatalFailure()) return;
-    vellumark_ = StartVellumark();
-    main_ = WaitForWindow("main");
-    ASSERT_NE(main_, 0u) << vellumark_->Errors();
-    ASSERT_EQ(WaitForInstructions(main_), "");
-  }
-  void TearDown() override {
-    if (vellumark_ && vellumark_->Running()) {
-      EXPECT_EQ(vellumark_->Errors(), "");
-      Close(main_);
-      EXPECT_EQ(vellumark_->WaitForExit(10000), 0);
-    }
-    ProgramTest::TearDown();
-  }
-
   // A point of `window`'s client area on the screen, given as fractions of its size.
   POINT At(XWindowId window, double x, double y) {
     const RECT r = RectOf(window);
@@ -110,8 +93,6 @@ class DropProgramTest : public ProgramTest {
     return WaitUntil([&] { return probe_->FindByTitle(title) == 0; });
   }
 
-  std::unique_ptr<testsupport::Program> vellumark_;
-  XWindowId main_ = 0;
 };
 
 TEST_P(DropProgramTest, LeftHalfGivesGrayRightHalfColourAndTheDragShowsWhich) {

@@ -45,6 +45,24 @@ void ProgramTest::TearDown() {
   Xdotool("mousemove 0 0");
 }
 
+void RunningProgramTest::SetUp() {
+  ProgramTest::SetUp();
+  if (HasFatalFailure()) return;
+  vellumark_ = StartVellumark();
+  main_ = WaitForWindow("main");
+  ASSERT_NE(main_, 0u) << vellumark_->Errors();
+  ASSERT_EQ(WaitForInstructions(main_), "");
+}
+
+void RunningProgramTest::TearDown() {
+  if (vellumark_ && vellumark_->Running()) {
+    EXPECT_EQ(vellumark_->Errors(), "");
+    Close(main_);
+    EXPECT_EQ(vellumark_->WaitForExit(10000), 0);
+  }
+  ProgramTest::TearDown();
+}
+
 std::unique_ptr<testsupport::Program> ProgramTest::StartVellumark(
     const std::vector<std::string>& args) {
   return std::make_unique<testsupport::Program>(VELLUMARK_BINARY_DIR "/app/vellumark", args,

@@ -58,4 +58,15 @@ class ProgramTest : public ::testing::TestWithParam<Desktop> {
   std::unique_ptr<testsupport::WindowManager> manager_;
 };
 
+// A ProgramTest with vellumark started and its main window showing its lines; at the end the
+// program must have said nothing on standard error and end with status 0 when closed.
+class RunningProgramTest : public ProgramTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::unique_ptr<testsupport::Program> vellumark_;
+  XWindowId main_ = 0;
+};
+
 }  // namespace vellumark::apptest
