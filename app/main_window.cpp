@@ -58,10 +58,12 @@ void CMainWindow::OnPaint() {
     dc.FillSolidRect(&client, GetSysColor(COLOR_WINDOW));
     m_clearHalves = false;
   }
-  dc.TextOut(vellumark::kInstructionLeft, vellumark::kBannerTop, m_banner, m_banner.GetLength());
+  // The places are in 96-dpi pixels; the system font the lines are drawn in grows with the dpi.
+  const int dpi = static_cast<int>(GetDpiForWindow(m_hWnd));
+  const int left = MulDiv(vellumark::kInstructionLeft, dpi, 96);
+  dc.TextOut(left, MulDiv(vellumark::kBannerTop, dpi, 96), m_banner, m_banner.GetLength());
   for (const vellumark::InstructionLine& line : vellumark::kInstructionLines) {
-    dc.TextOut(vellumark::kInstructionLeft, line.top, line.text,
-               static_cast<int>(std::strlen(line.text)));
+    dc.TextOut(left, MulDiv(line.top, dpi, 96), line.text, static_cast<int>(std::strlen(line.text)));
   }
   CWnd::OnPaint();
 }

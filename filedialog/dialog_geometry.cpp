@@ -1,5 +1,7 @@
 #include "filedialog/dialog_geometry.h"
 
+#include <cmath>
+
 #include "filedialog/truncation.h"
 
 namespace vellumark {
@@ -26,12 +28,12 @@ LONG TopBelowListBox(LONG frame_height, int cy, LONG gap) {
   return TruncateToLong(frame_height - 0.2 * cy + gap);
 }
 
-RECT CheckBoxRect(const RECT& frame, int cx, int cy) {
+RECT CheckBoxRect(const RECT& frame, int cx, int cy, int dpi) {
   RECT r;
   r.left = TruncateToLong(frame.right - cx / 6.0);
   r.top = frame.top + TruncateToLong(cy / 12.0);
   r.right = frame.right;
-  r.bottom = r.top + 20;
+  r.bottom = r.top + static_cast<LONG>(std::lround(20.0 * dpi / 96.0));
   return r;
 }
 

@@ -24,9 +24,9 @@ LONG ListBoxHeight(LONG frame_height, int cy);
 LONG TopBelowListBox(LONG frame_height, int cy, LONG gap);
 
 // The "&Preview" check box: a sixth of the screen wide at the frame's right edge, a twelfth of
-// the screen's height below the frame's top, 20 pixels high. `frame` is the frame window's
-// rectangle in the dialog's client coordinates.
-RECT CheckBoxRect(const RECT& frame, int cx, int cy);
+// the screen's height below the frame's top, 20 pixels high at 96 dpi (`dpi` scales the height,
+// not the fractions). `frame` is the frame window's rectangle in the dialog's client coordinates.
+RECT CheckBoxRect(const RECT& frame, int cx, int cy, int dpi = 96);
 
 // The preview pane: a square whose side follows from the width fraction (not from the frame's
 // actual width), 1.02 sides in from the frame's right edge, a fifth of the screen's height down.

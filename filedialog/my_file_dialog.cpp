@@ -79,7 +79,8 @@ void MyFileDialog::CreatePreviewControls() {
   CWnd* frame = GetParent();
   if (frame == nullptr) return;
 
-  const RECT check_rect = CheckBoxRect(FrameInClientCoordinates(*frame), cx, cy);
+  const RECT check_rect = CheckBoxRect(FrameInClientCoordinates(*frame), cx, cy,
+                                       static_cast<int>(GetDpiForSystem()));
   preview_check.Create("&Preview", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
                        check_rect, frame, kPreviewCheckId);
   preview_check.SendMessage(WM_SETFONT, static_cast<WPARAM>(SendMessage(WM_GETFONT)), TRUE);

@@ -21,6 +21,8 @@ class DisplayBackend {
   virtual ~DisplayBackend() = default;
 
   virtual SIZE ScreenSize() = 0;
+  // The desktop's font dpi (Xft.dpi of the X resource database), when it sets one.
+  virtual std::optional<double> ResourceDpi() { return std::nullopt; }
   // The thickness the desktop adds around the client area of a top-level window of these
   // styles (left, top, right, bottom); zero for windows without a frame.
   virtual RECT FrameExtents(HWND top, DWORD style, DWORD ex_style) = 0;

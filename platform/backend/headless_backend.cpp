@@ -1,16 +1,19 @@
 #include "platform/backend/headless_backend.h"
 
 #include "platform/window/messages.h"
+#include "platform/window/scale.h"
 
 namespace platform {
 
 RECT HeadlessBackend::FrameExtents(HWND, DWORD style, DWORD ex_style) {
   if (style & WS_CHILD) return {0, 0, 0, 0};
-  if ((style & WS_CAPTION) == WS_CAPTION) return {kBorder, kBorder + kCaption, kBorder, kBorder};
+  const int border = Scaled(kBorder);
+  if ((style & WS_CAPTION) == WS_CAPTION) return {border, border + Scaled(kCaption), border, border};
   if ((style & (WS_THICKFRAME | WS_DLGFRAME)) || (ex_style & WS_EX_DLGMODALFRAME)) {
-    return {kBorder, kBorder, kBorder, kBorder};
+    return {border, border, border, border};
   }
-  if (style & WS_BORDER) return {1, 1, 1, 1};
+  const int line = Scaled(1);
+  if (style & WS_BORDER) return {line, line, line, line};
   return {0, 0, 0, 0};
 }
 

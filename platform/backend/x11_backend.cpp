@@ -18,6 +18,7 @@ class X11Backend : public DisplayBackend {
   explicit X11Backend(std::unique_ptr<x11::X11Display> display) : display_(std::move(display)) {}
 
   SIZE ScreenSize() override { return display_->ScreenSize(); }
+  std::optional<double> ResourceDpi() override { return display_->ResourceDpi(); }
   RECT FrameExtents(HWND, DWORD style, DWORD) override { return display_->FrameExtents(style); }
 
   void WindowCreated(HWND top) override {

@@ -12,6 +12,7 @@
 #include "platform/backend/x11_errors.h"
 #include "platform/backend/x11_selections.h"
 #include "platform/window/messages.h"
+#include "platform/window/scale_sources.h"
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/XShm.h>
@@ -83,6 +84,7 @@ std::unique_ptr<X11Display> X11Display::Open(std::string* display_name, std::str
   XSelectInput(display, x->root_, StructureNotifyMask | PropertyChangeMask);
   x->screen_width_ = DisplayWidth(display, x->screen_);
   x->screen_height_ = DisplayHeight(display, x->screen_);
+  if (const char* resources = XResourceManagerString(display)) x->resource_dpi_ = platform::ResourceDpi(resources);
   x->DetectWindowManager();
   x->OpenInputMethod();
   x->SetUpDnd();

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -93,6 +94,8 @@ class X11Display {
   void Post(std::function<void()> task);
   void NoteSurfaceChanged(HWND top);
   SIZE ScreenSize() const { return {screen_width_.load(), screen_height_.load()}; }
+  // Xft.dpi as the resource database held it when the display was opened.
+  std::optional<double> ResourceDpi() const { return resource_dpi_; }
   RECT FrameExtents(DWORD style);
   std::uint64_t PresentCount() const { return presents_.load(); }
   // Ends the thread and closes the connection; later work is dropped.
@@ -208,6 +211,7 @@ class X11Display {
   std::map<Decor, std::vector<std::promise<RECT>>> frame_waiters_;
   std::atomic<int> screen_width_{0};
   std::atomic<int> screen_height_{0};
+  std::optional<double> resource_dpi_;
   std::atomic<std::uint64_t> presents_{0};
 
   // Display thread only.

@@ -10,6 +10,7 @@
 #include "platform/dialogs/dialog_state.h"
 #include "platform/dialogs/dialog_units.h"
 #include "platform/window/messages.h"
+#include "platform/window/scale.h"
 #include "platform/window/user.h"
 
 namespace platform::dialogs {
@@ -17,7 +18,10 @@ namespace {
 
 RECT ToPixels(const ItemPlace& place, TemplateUnits units, SIZE base_units) {
   const RECT rect{place.x, place.y, place.x + place.cx, place.y + place.cy};
-  return units == TemplateUnits::Pixels ? rect : DialogUnitsToPixels(rect, base_units);
+  if (units == TemplateUnits::DialogUnits) return DialogUnitsToPixels(rect, base_units);
+  if (units == TemplateUnits::ScreenPixels) return rect;
+  // Scaled edge by edge, so that controls that touch at 96 dpi still touch.
+  return {Scaled(rect.left), Scaled(rect.top), Scaled(rect.right), Scaled(rect.bottom)};
 }
 
 int Width(const RECT& r) { return r.right - r.left; }

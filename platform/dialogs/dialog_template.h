@@ -39,8 +39,10 @@ constexpr DWORD DS_NOFAILCREATE = 0x0010;
 namespace platform::dialogs {
 
 // How a template's numbers are meant. Dialog units follow the dialog's font: a horizontal unit
-// is a quarter of its average character width, a vertical unit an eighth of its height.
-enum class TemplateUnits { DialogUnits, Pixels };
+// is a quarter of its average character width, a vertical unit an eighth of its height. Pixels
+// are 96-dpi pixels, scaled by the process's factor; screen pixels are taken as they are (a
+// layout already made from scaled text and metrics).
+enum class TemplateUnits { DialogUnits, Pixels, ScreenPixels };
 
 // Position and size: x, y of the top-left corner, then width and height. (Every member has a
 // default, so that designated initializers may leave any of them out.)

@@ -13,6 +13,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/testing/testing.h"
 #include "platform/window/messages.h"
+#include "platform/window/scale.h"
 #include "platform/window/user.h"
 
 namespace platform::dialogs {
@@ -68,19 +69,26 @@ INT_PTR CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lp
   }
 }
 
+MessageBoxMetrics ScaledMessageBoxMetrics() {
+  const MessageBoxMetrics m;
+  return {Scaled(m.margin),       Scaled(m.text_to_buttons), Scaled(m.button_width),
+          Scaled(m.button_height), Scaled(m.button_gap),     Scaled(m.min_width)};
+}
+
 DialogTemplate BoxTemplate(LPCSTR text, LPCSTR caption, const MessageBoxRun& run) {
-  const int max_text_width = std::min(GetSystemMetrics(SM_CXSCREEN) * 5 / 8, 480);
+  const int max_text_width = std::min(GetSystemMetrics(SM_CXSCREEN) * 5 / 8, Scaled(480));
   const UINT text_format = DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS;
   const SIZE text_size = MeasureText(text, max_text_width, text_format);
   const SIZE caption_size = MeasureText(caption, 10000, DT_SINGLELINE | DT_NOPREFIX);
   const MessageBoxLayout layout =
-      LayOutMessageBox(text_size, caption_size.cx + kCaptionExtra, run.buttons.size());
+      LayOutMessageBox(text_size, caption_size.cx + Scaled(kCaptionExtra), run.buttons.size(),
+                       ScaledMessageBoxMetrics());
 
   DialogTemplate box;
   box.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
   if (run.type & (MB_TOPMOST | MB_SYSTEMMODAL)) box.ex_style |= WS_EX_TOPMOST;
   box.title = caption;
-  box.units = TemplateUnits::Pixels;
+  box.units = TemplateUnits::ScreenPixels;
   box.place = {0, 0, layout.client.cx, layout.client.cy};
   const RECT& t = layout.text;
   box.items.push_back({.class_name = WC_STATICA,

@@ -21,7 +21,7 @@ std::size_t MessageBoxDefaultIndex(UINT type, std::size_t button_count);
 // box with OK alone, else 0 (the box stays until a button is pressed).
 int MessageBoxEscapeAnswer(UINT type);
 
-// Sizes in pixels.
+// Sizes in pixels, at 96 dpi by default.
 struct MessageBoxMetrics {
   int margin = 12;         // around the text and below the buttons
   int text_to_buttons = 16;

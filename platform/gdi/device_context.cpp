@@ -6,6 +6,9 @@
 #include "platform/gdi/font.h"
 #include "platform/gdi/pen.h"
 #include "platform/gdi/stock_objects.h"
+#include "platform/window/messages.h"
+#include "platform/window/scale.h"
+#include "platform/window/user.h"
 
 namespace platform::gdi {
 
@@ -109,6 +112,25 @@ BOOL DeleteDC(HDC dc) {
   ReleaseSelectionsLocked(context);
   table.RemoveLocked(dc);
   return TRUE;
+}
+
+int GetDeviceCaps(HDC dc, int index) {
+  if (!platform::gdi::FindDeviceContext(dc)) return 0;
+  switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+      return platform::ScaleDpi();
+    case HORZRES:
+      return GetSystemMetrics(SM_CXSCREEN);
+    case VERTRES:
+      return GetSystemMetrics(SM_CYSCREEN);
+    case BITSPIXEL:
+      return 32;
+    case PLANES:
+      return 1;
+    default:
+      return 0;
+  }
 }
 
 int SetStretchBltMode(HDC dc, int mode) {

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/font_instance.h"
 #include "platform/gdi/font_matcher.h"
+#include "platform/window/scale.h"
 
 namespace platform::gdi {
 
@@ -65,9 +66,10 @@ const FaceRequest& Font::Face() {
 }
 
 // Both stock fonts are pinned to DejaVu Sans so that text renders the same on every machine.
-// Heights are character heights (negative), as the platform's own system fonts are sized.
-LOGFONTA SystemLogFont() { return MakeLogFont(-13, FW_BOLD); }
-LOGFONTA DefaultGuiLogFont() { return MakeLogFont(-12, FW_NORMAL); }
+// Heights are character heights (negative), as the platform's own system fonts are sized, at the
+// process's scale.
+LOGFONTA SystemLogFont() { return MakeLogFont(-Scaled(13), FW_BOLD); }
+LOGFONTA DefaultGuiLogFont() { return MakeLogFont(-Scaled(12), FW_NORMAL); }
 
 }  // namespace platform::gdi
 

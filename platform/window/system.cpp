@@ -1,8 +1,12 @@
 // System-wide answers: metrics, cursors and icons, and the application's instance handle.
 #include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 
 #include "platform/backend/display_backend.h"
 #include "platform/window/messages.h"
+#include "platform/window/scale.h"
 #include "platform/window/user.h"
 
 namespace {
@@ -11,9 +15,8 @@ namespace {
 constexpr int kCaption = 22;
 constexpr int kFrame = 4;
 
-}  // namespace
-
-int GetSystemMetrics(int index) {
+// The metrics at 96 dpi, and the screen's own size.
+int UnscaledMetric(int index) {
   switch (index) {
     case SM_CXSCREEN:
     case SM_CXFULLSCREEN:
@@ -76,6 +79,50 @@ int GetSystemMetrics(int index) {
     default:
       return 0;
   }
+}
+
+bool IsScreenSize(int index) {
+  switch (index) {
+    case SM_CXSCREEN:
+    case SM_CXFULLSCREEN:
+    case SM_CXMAXIMIZED:
+    case SM_CXVIRTUALSCREEN:
+    case SM_CYSCREEN:
+    case SM_CYMAXIMIZED:
+    case SM_CYVIRTUALSCREEN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsCount(int index) {
+  return index == SM_SWAPBUTTON || index == SM_CMOUSEBUTTONS || index == SM_MOUSEWHEELPRESENT ||
+         index == SM_CMONITORS;
+}
+
+}  // namespace
+
+int GetSystemMetrics(int index) {
+  if (IsScreenSize(index) || IsCount(index)) return UnscaledMetric(index);
+  if (index == SM_CYFULLSCREEN) return platform::Backend().ScreenSize().cy - platform::Scaled(kCaption);
+  return platform::Scaled(UnscaledMetric(index));
+}
+
+UINT GetDpiForSystem() { return static_cast<UINT>(platform::ScaleDpi()); }
+
+UINT GetDpiForWindow(HWND window) { return IsWindow(window) ? GetDpiForSystem() : 0; }
+
+int MulDiv(int number, int numerator, int denominator) {
+  if (denominator == 0) return -1;
+  std::int64_t product = static_cast<std::int64_t>(number) * numerator;
+  const bool negative = (product < 0) != (denominator < 0);
+  const std::int64_t magnitude = std::llabs(product);
+  const std::int64_t divisor = std::llabs(static_cast<std::int64_t>(denominator));
+  std::int64_t result = (magnitude + divisor / 2) / divisor;
+  if (negative) result = -result;
+  if (result > std::numeric_limits<int>::max() || result < std::numeric_limits<int>::min()) return -1;
+  return static_cast<int>(result);
 }
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {

@@ -199,7 +199,13 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 
-// The system.
+// The system. Metrics are in the screen's pixels, scaled by the process's factor: 16 at 96 dpi
+// is 32 at 192. The system dpi is 96 × the factor, the same for every window.
 int GetSystemMetrics(int index);
+UINT GetDpiForSystem();
+UINT GetDpiForWindow(HWND window);
+// number × numerator ÷ denominator with a 64-bit intermediate, rounded half away from zero;
+// -1 when the denominator is 0 or the result does not fit.
+int MulDiv(int number, int numerator, int denominator);
 // GetModuleHandleA(nullptr) is the application's instance handle.
 HMODULE GetModuleHandleA(LPCSTR module_name);
