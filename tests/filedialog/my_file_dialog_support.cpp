@@ -109,4 +109,38 @@ std::string PaneDifference(HWND frame, const char* path) {
   return PaneDifference(pane.bgrx, pane.width, pane.height, path);
 }
 
+namespace {
+
+bool Overlap(const RECT& a, const RECT& b) {
+  RECT i;
+  return IntersectRect(&i, &a, &b) != FALSE;
+}
+
+bool Contains(const RECT& outer, const RECT& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+}  // namespace
+
+void ExpectControlsUsable(HWND frame, const std::string& screen) {
+  const RECT check = InFrame(frame, kPreviewCheckId);
+  const RECT pane = InFrame(frame, kPreviewPaneId);
+  RECT client{};
+  GetClientRect(frame, &client);
+  for (const int id : {stc4, cmb2, ctl1, lst2, stc3, edt1, stc2, cmb1, IDOK, IDCANCEL}) {
+    const RECT r = InFrame(frame, id);
+    EXPECT_TRUE(Contains(client, r)) << screen << ": " << id << " at " << Describe(r);
+    EXPECT_FALSE(Overlap(r, pane)) << screen << ": " << id << " at " << Describe(r);
+    EXPECT_FALSE(Overlap(r, check)) << screen << ": " << id << " at " << Describe(r);
+  }
+  // The view button is whole on its toolbar.
+  HWND toolbar = GetDlgItem(frame, ctl1);
+  RECT button{}, bar{};
+  const auto last = SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0) - 1;
+  SendMessageA(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(last), reinterpret_cast<LPARAM>(&button));
+  GetClientRect(toolbar, &bar);
+  EXPECT_TRUE(Contains(bar, button)) << screen << ": view button at " << Describe(button);
+}
+
 }  // namespace vellumark::dialog_test

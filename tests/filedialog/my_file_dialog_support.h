@@ -46,6 +46,10 @@ POINT ViewButtonPoint(HWND frame);
 // A point on the "&Preview" check box near its box (its right end lies past the client area).
 POINT CheckBoxPoint(HWND frame);
 
+// Every standard control lies on the frame's client area, clear of the pane and the check box,
+// and the view button is whole on its toolbar (gtest expectations, `screen` names the case).
+void ExpectControlsUsable(HWND frame, const std::string& screen);
+
 // What a pane of width × height should show: the empty pane, with the picture in `path` drawn
 // over it by the renderer afresh when `path` is given. BGRX values, rows from the top.
 std::vector<std::uint32_t> ExpectedPane(const char* path, int width, int height);

@@ -24,37 +24,6 @@ using platform::testing::Click;
 
 using namespace dialog_test;
 
-bool Overlap(const RECT& a, const RECT& b) {
-  RECT i;
-  return IntersectRect(&i, &a, &b) != FALSE;
-}
-
-bool Contains(const RECT& outer, const RECT& inner) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
-
-// Every standard control lies on the frame's client area, clear of the pane and the check box.
-void ExpectControlsUsable(HWND frame, const std::string& screen) {
-  const RECT check = InFrame(frame, kPreviewCheckId);
-  const RECT pane = InFrame(frame, kPreviewPaneId);
-  RECT client{};
-  GetClientRect(frame, &client);
-  for (const int id : {stc4, cmb2, ctl1, lst2, stc3, edt1, stc2, cmb1, IDOK, IDCANCEL}) {
-    const RECT r = InFrame(frame, id);
-    EXPECT_TRUE(Contains(client, r)) << screen << ": " << id << " at " << Describe(r);
-    EXPECT_FALSE(Overlap(r, pane)) << screen << ": " << id << " at " << Describe(r);
-    EXPECT_FALSE(Overlap(r, check)) << screen << ": " << id << " at " << Describe(r);
-  }
-  // The view button is whole on its toolbar.
-  HWND toolbar = GetDlgItem(frame, ctl1);
-  RECT button{}, bar{};
-  const auto last = SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0) - 1;
-  SendMessageA(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(last), reinterpret_cast<LPARAM>(&button));
-  GetClientRect(toolbar, &bar);
-  EXPECT_TRUE(Contains(bar, button)) << screen << ": view button at " << Describe(button);
-}
-
 // The frame window's previous procedure, wrapped to count what reaches it.
 struct PreviousProcSpy {
   static inline WNDPROC real = nullptr;
