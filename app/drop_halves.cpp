@@ -5,12 +5,13 @@
 namespace vellumark {
 namespace {
 
-// Space between a half's edge and its frame, in pixels.
+// Space between a half's edge and its frame, in pixels at 96 dpi.
 constexpr int kMargin = 8;
 
 void PaintHalf(CDC& dc, RECT area, const char* label, bool under_pointer) {
   dc.FillSolidRect(&area, GetSysColor(under_pointer ? COLOR_BTNFACE : COLOR_WINDOW));
-  RECT frame{area.left + kMargin, area.top + kMargin, area.right - kMargin, area.bottom - kMargin};
+  const int margin = MulDiv(kMargin, static_cast<int>(GetDpiForSystem()), 96);
+  RECT frame{area.left + margin, area.top + margin, area.right - margin, area.bottom - margin};
   if (frame.right <= frame.left || frame.bottom <= frame.top) return;
   const COLORREF edge = GetSysColor(COLOR_BTNSHADOW);
   dc.Draw3dRect(&frame, edge, edge);

@@ -4,7 +4,11 @@
 // are read (measured as the longest wait of a message posted every millisecond by another
 // thread, as input would be). Prints figures; headless unless --x11 (a private Xvfb).
 //
-//   open_dialog_bench [--x11] [--files N] [--switches N]
+//   open_dialog_bench [--x11] [--files N] [--switches N] [--screen WIDTHxHEIGHT]
+//
+// The screen is 1280 × 1024 unless given; the scale factor is the environment's, so that
+//   VELLUMARK_SCALE=2 open_dialog_bench --x11 --screen 3840x2160
+// measures the dialog on a high-density screen.
 #include <sys/stat.h>
 #include <time.h>
 
@@ -25,6 +29,7 @@
 #include "platform/dialogs/file_view.h"
 #include "platform/framework/framework.h"
 #include "platform/testing/testing.h"
+#include "platform/window/scale.h"
 
 namespace {
 
@@ -183,18 +188,26 @@ class BenchDialog : public CFileDialog {
 int main(int argc, char** argv) {
   bool x11 = false;
   int files = 10000, switches = 6;
+  int width = 1280, height = 1024;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--x11") == 0) x11 = true;
+    else if (std::strcmp(argv[i], "--screen") == 0 && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 320 || height < 240) {
+        std::fprintf(stderr, "open_dialog_bench: --screen takes WIDTHxHEIGHT\n");
+        return 2;
+      }
+    }
     else if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc) files = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--switches") == 0 && i + 1 < argc) switches = std::atoi(argv[++i]);
   }
   if (x11) {
-    if (vellumark::bench::StartXvfb() < 0 || !platform::StartX11Backend()) {
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    if (vellumark::bench::StartXvfb(screen.c_str()) < 0 || !platform::StartX11Backend()) {
       std::fprintf(stderr, "open_dialog_bench: no X server\n");
       return 1;
     }
   } else {
-    platform::testing::StartHeadless(1280, 1024);
+    platform::testing::StartHeadless(width, height);
   }
   const std::string root = "/tmp/vellumark-open-dialog-bench-" + std::to_string(files);
   mkdir(root.c_str(), 0755);
@@ -208,7 +221,8 @@ int main(int argc, char** argv) {
 
   std::vector<double> sorted = dialog.switch_ms;
   std::sort(sorted.begin(), sorted.end());
-  std::printf("open-file dialog, folders of %d files (%s)\n", files, x11 ? "x11 on Xvfb" : "headless");
+  std::printf("open-file dialog, folders of %d files (%s, %d x %d, scale %.2f)\n", files,
+              x11 ? "x11 on Xvfb" : "headless", width, height, platform::ScaleFactor());
   std::printf("  DoModal to first painted list:   %8.1f ms (%.1f ms of it the dialog thread's CPU)\n",
               dialog.first_paint_ms, dialog.first_paint_cpu_ms);
   if (!sorted.empty()) {

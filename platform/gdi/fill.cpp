@@ -1,9 +1,12 @@
 // Area fills: FillRect, FrameRect, DrawFocusRect and Rectangle.
+#include <algorithm>
+
 #include "platform/gdi/brush.h"
 #include "platform/gdi/color.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/pen.h"
 #include "platform/gdi/spans.h"
+#include "platform/window/scale.h"
 
 namespace platform::gdi {
 namespace {
@@ -28,9 +31,11 @@ void FillFrame(const Canvas& canvas, const DrawTarget& target, const RECT& outer
 
 // The dotted border the platform draws around focused controls: every other pixel of the
 // outline inverted, so that drawing it twice restores what was there.
-void InvertDottedFrame(const Canvas& canvas, const RECT& outer) {
+// `dot` is the dots' side and the outline's width: one pixel at 96 dpi, scaled with the screen.
+void InvertDottedFrame(const Canvas& canvas, const RECT& outer, int dot) {
+  auto floor_div = [dot](long long v) { return v >= 0 ? v / dot : -((-v + dot - 1) / dot); };
   auto invert = [&](long long x, long long y) {
-    if ((x + y) % 2 != 0) return;
+    if ((floor_div(x) + floor_div(y)) % 2 != 0) return;
     const long long cx = x + canvas.origin.x;
     const long long cy = y + canvas.origin.y;
     if (cx < canvas.clip.left || cx >= canvas.clip.right || cy < canvas.clip.top ||
@@ -39,13 +44,16 @@ void InvertDottedFrame(const Canvas& canvas, const RECT& outer) {
     }
     canvas.Row(static_cast<int>(cy))[cx] ^= 0x00FFFFFFu;
   };
-  for (long long x = outer.left; x < outer.right; ++x) {
-    invert(x, outer.top);
-    if (outer.bottom - 1 > outer.top) invert(x, outer.bottom - 1);
-  }
-  for (long long y = outer.top + 1; y < outer.bottom - 1; ++y) {
-    invert(outer.left, y);
-    if (outer.right - 1 > outer.left) invert(outer.right - 1, y);
+  // Each pixel of the outline once: inverting one twice would clear it.
+  for (long long y = outer.top; y < outer.bottom; ++y) {
+    const bool whole_row = y < outer.top + dot || y >= outer.bottom - dot ||
+                           outer.right - dot <= outer.left + dot;
+    if (whole_row) {
+      for (long long x = outer.left; x < outer.right; ++x) invert(x, y);
+      continue;
+    }
+    for (long long x = outer.left; x < outer.left + dot; ++x) invert(x, y);
+    for (long long x = outer.right - dot; x < outer.right; ++x) invert(x, y);
   }
 }
 
@@ -86,7 +94,7 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect) {
   const DrawTarget target = context->Target();
   TargetLock lock(target);
   const Canvas canvas = target.View();
-  InvertDottedFrame(canvas, *rect);
+  InvertDottedFrame(canvas, *rect, std::max(1, platform::Scaled(1)));
   target.Changed(canvas.Clipped(*rect));
   return TRUE;
 }

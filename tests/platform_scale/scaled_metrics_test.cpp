@@ -62,3 +62,34 @@ TEST(ScaledMetricsTest, MulDivRoundsHalfAwayFromZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScaledMetricsTest, TheFocusRectangleIsAsThickAsItsDotsAndUndoesItself) {
+  const int dot = platform::Scaled(1);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 40, 40);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const RECT all{0, 0, 40, 40};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  const RECT focus{4, 4, 36, 36};
+  DrawFocusRect(dc, &focus);
+  // Dots of dot × dot pixels along the top, the outline dot pixels wide, the inside untouched.
+  for (int x = 4; x < 36; ++x) {
+    const bool dark = ((x / dot) + (4 / dot)) % 2 == 0;
+    EXPECT_EQ(GetPixel(dc, x, 4) == RGB(0, 0, 0), dark) << x;
+  }
+  for (int d = 0; d < dot; ++d) {
+    EXPECT_EQ(GetPixel(dc, 4 + dot + 1, 4 + d), GetPixel(dc, 4 + dot + 1, 4)) << "row " << d;
+  }
+  EXPECT_EQ(GetPixel(dc, 4 + dot, 4 + dot + 2), RGB(255, 255, 255));
+  DrawFocusRect(dc, &focus);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(GetPixel(dc, x, y), RGB(255, 255, 255)) << x << "," << y;
+  }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+}  // namespace
