@@ -10,11 +10,13 @@
 #include "platform/controls/theme.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/messages.h"
+#include "platform/window/scale.h"
 #include "platform/window/user.h"
 
 namespace platform::controls {
 namespace {
 
+// The check box's box and its gap to the text, in 96-dpi pixels.
 constexpr int kBoxSize = 13;
 constexpr int kBoxGap = 4;
 
@@ -32,35 +34,41 @@ void PaintPushButton(HWND hwnd, const ButtonState& s, HDC dc, RECT rect) {
   const RECT outer = rect;
   ButtonFace(dc, &rect, s.pushed ? ButtonLook::Pushed : ButtonLook::Raised, is_default);
   RECT text_rect = rect;
-  if (s.pushed) OffsetRect(&text_rect, 1, 1);
+  if (s.pushed) OffsetRect(&text_rect, EdgeLine(), EdgeLine());
   const std::string text = TextOf(hwnd);
   ControlText(dc, s.font, text.c_str(), text_rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
               EnabledOf(hwnd), GetSysColor(COLOR_BTNTEXT));
   if (s.focused) {
     RECT focus = outer;
-    InflateRect(&focus, is_default || s.pushed ? -4 : -3, is_default || s.pushed ? -4 : -3);
+    // One line inside the edges: three lines of them on a default or pushed button, two else.
+    const int inset = ((is_default || s.pushed ? 3 : 2) + 1) * EdgeLine();
+    InflateRect(&focus, -inset, -inset);
     DrawFocusRect(dc, &focus);
   }
 }
 
 void PaintCheckBox(HWND hwnd, const ButtonState& s, HDC dc, const RECT& client) {
   const bool text_left = (GetWindowLongA(hwnd, GWL_STYLE) & BS_LEFTTEXT) != 0;
-  const int box_top = (client.top + client.bottom - kBoxSize) / 2;
-  const int box_left = text_left ? client.right - kBoxSize : client.left;
-  RECT box{box_left, box_top, box_left + kBoxSize, box_top + kBoxSize};
+  const int box_size = Scaled(kBoxSize);
+  const int gap = Scaled(kBoxGap);
+  const int box_top = (client.top + client.bottom - box_size) / 2;
+  const int box_left = text_left ? client.right - box_size : client.left;
+  RECT box{box_left, box_top, box_left + box_size, box_top + box_size};
   SunkenEdge(dc, &box);
   const bool enabled = IsWindowEnabled(hwnd) != 0;
   // The box goes gray while held down, as it does on the desktop, and when disabled.
   FillSys(dc, box, enabled && !s.pushed ? COLOR_WINDOW : COLOR_BTNFACE);
   if (s.check == BST_CHECKED) {
-    CheckMark(dc, box.left + 1, box.top + 1, enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    // Centred in the white: one pixel of it around the tick at 96 dpi.
+    const int offset = std::max(0, static_cast<int>(box.right - box.left) - CheckMarkSize()) / 2;
+    CheckMark(dc, box.left + offset, box.top + offset, enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
   }
 
   RECT text_rect = client;
   if (text_left) {
-    text_rect.right = box_left - kBoxGap;
+    text_rect.right = box_left - gap;
   } else {
-    text_rect.left = box_left + kBoxSize + kBoxGap;
+    text_rect.left = box_left + box_size + gap;
   }
   const std::string text = TextOf(hwnd);
   const UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
@@ -73,9 +81,10 @@ void PaintCheckBox(HWND hwnd, const ButtonState& s, HDC dc, const RECT& client) 
     DrawTextA(dc, text.c_str(), -1, &measured, format | DT_CALCRECT);
     SelectObject(dc, old_font);
     const int height = measured.bottom - measured.top;
-    RECT focus{text_rect.left - 1, (client.top + client.bottom - height) / 2 - 1,
-               std::min(text_rect.left + (measured.right - measured.left) + 1, client.right), 0};
-    focus.bottom = focus.top + height + 2;
+    const int pad = EdgeLine();
+    RECT focus{text_rect.left - pad, (client.top + client.bottom - height) / 2 - pad,
+               std::min(text_rect.left + (measured.right - measured.left) + pad, client.right), 0};
+    focus.bottom = focus.top + height + 2 * pad;
     DrawFocusRect(dc, &focus);
   }
 }

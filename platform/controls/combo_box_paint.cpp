@@ -9,6 +9,7 @@
 #include "platform/controls/theme.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/messages.h"
+#include "platform/window/scale.h"
 #include "platform/window/user.h"
 
 namespace platform::controls {
@@ -25,10 +26,11 @@ void PaintComboBox(HWND hwnd, const ComboState& s) {
   button.left = std::max(inner.left, inner.right - ScrollBarWidth());
   RECT face = button;
   ButtonFace(dc, &face, s.dropped ? ButtonLook::Pushed : ButtonLook::Raised, false);
-  if (s.dropped) OffsetRect(&face, 1, 1);
+  if (s.dropped) OffsetRect(&face, EdgeLine(), EdgeLine());
   DownArrow(dc, face, enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
 
-  RECT field{inner.left + 1, inner.top + 1, button.left - 1, inner.bottom - 1};
+  const int gap = EdgeLine();
+  RECT field{inner.left + gap, inner.top + gap, button.left - gap, inner.bottom - gap};
   if (field.right <= field.left) return;
   const bool highlighted = enabled && s.focused && !s.dropped;
   if (highlighted) FillSys(dc, field, COLOR_HIGHLIGHT);
@@ -36,7 +38,7 @@ void PaintComboBox(HWND hwnd, const ComboState& s) {
   const ListItem* item = list ? list->model.At(s.selection) : nullptr;
   if (item) {
     RECT text = field;
-    text.left += 2;
+    text.left += Scaled(2);
     const COLORREF color = GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
     ControlText(dc, s.font, item->text.c_str(), text,
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS,

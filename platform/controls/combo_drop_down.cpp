@@ -9,6 +9,7 @@
 #include "platform/controls/list_box.h"
 #include "platform/controls/notify.h"
 #include "platform/window/messages.h"
+#include "platform/window/scale.h"
 #include "platform/window/user.h"
 
 namespace platform::controls {
@@ -17,14 +18,14 @@ namespace {
 // Rows shown: what the requested height leaves under the field, or eight when that is too
 // little to be useful; never more rows than items, never fewer than one.
 int DropRows(const ComboState& s, int count, int row_height) {
-  const int fit = (s.requested_height - ComboFieldHeight(s) - 2) / row_height;
+  const int fit = (s.requested_height - ComboFieldHeight(s) - 2 * Scaled(1)) / row_height;
   const int rows = fit >= 3 ? fit : 8;
   return std::max(1, std::min(rows, count));
 }
 
 }  // namespace
 
-int ComboFieldHeight(const ComboState& s) { return ListItemHeight(s.font) + 6; }
+int ComboFieldHeight(const ComboState& s) { return ListItemHeight(s.font) + Scaled(6); }
 
 void ComboDrop(HWND hwnd, ComboState* s) {
   if (s->dropped || !IsWindow(s->list)) return;
@@ -36,7 +37,8 @@ void ComboDrop(HWND hwnd, ComboState* s) {
   RECT field;
   GetWindowRect(hwnd, &field);
   const int row_height = ListItemHeight(list->font);
-  const int height = DropRows(*s, list->model.Count(), row_height) * row_height + 2;
+  // The rows and the list's frame line above and below them.
+  const int height = DropRows(*s, list->model.Count(), row_height) * row_height + 2 * Scaled(1);
   int top = field.bottom;
   if (top + height > GetSystemMetrics(SM_CYSCREEN) && field.top - height >= 0) top = field.top - height;
 

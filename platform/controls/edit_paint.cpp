@@ -15,12 +15,15 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text_caret.h"
 #include "platform/window/messages.h"
+#include "platform/window/scale.h"
 #include "platform/window/user.h"
 
 namespace platform::controls {
 namespace {
 
-constexpr int kMargin = 2;  // between the border and the text
+// In 96-dpi pixels: between the border and the text, and the caret's width.
+constexpr int kMargin = 2;
+constexpr int kCaretWidth = 1;
 
 bool HasBorder(HWND hwnd) {
   return (GetWindowLongA(hwnd, GWL_STYLE) & WS_BORDER) ||
@@ -58,11 +61,13 @@ class ShownText {
 
 gdi::TextCaret CaretOf(const ShownText& shown, const EditState& s) { return gdi::TextCaret(s.font, shown.text()); }
 
+int BorderWidth(HWND hwnd) { return HasBorder(hwnd) ? 2 * EdgeLine() : 0; }
+
 // Where the text's line starts when nothing is scrolled: alignment applies only to text that
-// fits.
+// fits, with the caret after it.
 int AlignedLeft(HWND hwnd, const gdi::TextCaret& caret, const RECT& area) {
   const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-  const int free = (area.right - area.left) - caret.Width() - 1;
+  const int free = (area.right - area.left) - caret.Width() - Scaled(kCaretWidth);
   if (free <= 0) return area.left;
   if (style & ES_RIGHT) return area.left + free;
   if (style & ES_CENTER) return area.left + free / 2;
@@ -74,8 +79,8 @@ int AlignedLeft(HWND hwnd, const gdi::TextCaret& caret, const RECT& area) {
 RECT EditTextArea(HWND hwnd) {
   RECT area;
   GetClientRect(hwnd, &area);
-  const int inset = (HasBorder(hwnd) ? 2 : 0) + kMargin;
-  InflateRect(&area, -inset, HasBorder(hwnd) ? -2 : 0);
+  const int inset = BorderWidth(hwnd) + Scaled(kMargin);
+  InflateRect(&area, -inset, -BorderWidth(hwnd));
   if (area.right < area.left) area.right = area.left;
   return area;
 }
@@ -101,9 +106,10 @@ void EditScrollToCaret(HWND hwnd, EditState* s) {
   const int total = layout.Width();
   // Jump by a quarter of the box, as desktop edits do, so typing does not scroll every key.
   if (caret < s->scroll) s->scroll = std::max(0, caret - view / 4);
-  if (caret >= s->scroll + view) s->scroll = caret - view + view / 4 + 1;
+  const int caret_width = Scaled(kCaretWidth);
+  if (caret >= s->scroll + view) s->scroll = caret - view + view / 4 + caret_width;
   // Never leave empty room on the right while text is hidden on the left.
-  s->scroll = std::max(0, std::min(s->scroll, total + 1 - view));
+  s->scroll = std::max(0, std::min(s->scroll, total + caret_width - view));
 }
 
 void PaintEdit(HWND hwnd, const EditState& s) {
@@ -142,14 +148,14 @@ void PaintEdit(HWND hwnd, const EditState& s) {
   }
   if (s.focused && s.caret_on) {
     const int x = left + caret.X(shown.ToShown(s.model.caret()));
-    FillSys(dc, {x, top, x + 1, top + metrics.tmHeight}, COLOR_WINDOWTEXT);
+    FillSys(dc, {x, top, x + Scaled(kCaretWidth), top + metrics.tmHeight}, COLOR_WINDOWTEXT);
   }
   SelectObject(dc, old_font);
 
   // Text scrolled past the text area is covered again by the margins and the border.
   RECT client = paint.client();
   RECT inner = client;
-  if (HasBorder(hwnd)) InflateRect(&inner, -2, -2);
+  InflateRect(&inner, -BorderWidth(hwnd), -BorderWidth(hwnd));
   const RECT left_margin{inner.left, inner.top, area.left, inner.bottom};
   const RECT right_margin{area.right, inner.top, inner.right, inner.bottom};
   FillRect(dc, &left_margin, background);

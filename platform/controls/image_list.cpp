@@ -7,6 +7,8 @@
 
 #include "platform/controls/resources.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/pixel_art_scale.h"
+#include "platform/window/scale.h"
 
 namespace platform::controls {
 namespace {
@@ -36,6 +38,37 @@ ImageList* FindLocked(HIMAGELIST handle) {
 
 COLORREF ToColorRef(std::uint32_t bgrx) {
   return RGB(static_cast<BYTE>(bgrx >> 16), static_cast<BYTE>(bgrx >> 8), static_cast<BYTE>(bgrx));
+}
+
+// Piece `index` of `count` side by side in `bgrx`, cut out as its own picture.
+std::vector<std::uint32_t> Piece(const std::uint32_t* bgrx, int width, int height, int count, int index) {
+  const int piece = width / count;
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(piece) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < piece; ++x) {
+      const std::uint32_t pixel = bgrx[static_cast<std::size_t>(y) * width + index * piece + x];
+      out[static_cast<std::size_t>(y) * piece + x] = pixel & 0x00FFFFFF;
+    }
+  }
+  return out;
+}
+
+// `image` (`width` × `height`) at the list's size: pixel art grows without mixing colours, so
+// the transparent key stays exact; a larger picture shrinks to the nearest pixel.
+std::vector<std::uint32_t> FitToList(const std::vector<std::uint32_t>& image, int width, int height,
+                                     const ImageList& list) {
+  if (list.width >= width && list.height >= height) {
+    return gdi::EnlargePixelArt(image, width, height, list.width, list.height);
+  }
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(list.width) * list.height);
+  for (int y = 0; y < list.height; ++y) {
+    const int sy = y * height / list.height;
+    for (int x = 0; x < list.width; ++x) {
+      const int sx = x * width / list.width;
+      out[static_cast<std::size_t>(y) * list.width + x] = image[static_cast<std::size_t>(sy) * width + sx];
+    }
+  }
+  return out;
 }
 
 int Luminance(std::uint32_t bgrx) {
@@ -70,18 +103,9 @@ int AddImages(HIMAGELIST handle, const std::uint32_t* bgrx, int width, int heigh
   ImageList* list = FindLocked(handle);
   if (!list) return -1;
   const int first = static_cast<int>(list->images.size());
-  const int piece = width / count;
+  // Each picture on its own, so that no enlarged edge borrows from its neighbour in the strip.
   for (int i = 0; i < count; ++i) {
-    std::vector<std::uint32_t> image(static_cast<std::size_t>(list->width) * list->height);
-    for (int y = 0; y < list->height; ++y) {
-      const int sy = y * height / list->height;
-      for (int x = 0; x < list->width; ++x) {
-        const int sx = i * piece + x * piece / list->width;
-        image[static_cast<std::size_t>(y) * list->width + x] =
-            bgrx[static_cast<std::size_t>(sy) * width + sx] & 0x00FFFFFF;
-      }
-    }
-    list->images.push_back(std::move(image));
+    list->images.push_back(FitToList(Piece(bgrx, width, height, count, i), width / count, height, *list));
   }
   return first;
 }
@@ -106,10 +130,11 @@ bool DrawImage(HIMAGELIST handle, int index, HDC dc, int x, int y, ImageLook loo
     }
     return true;
   }
-  // Engraved: the darker pixels in the shadow colour over a highlight one pixel down-right.
+  // Engraved: the darker pixels in the shadow colour over a highlight one 96-dpi pixel
+  // down-right.
   const COLORREF colors[2] = {GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW)};
   for (int pass = 0; pass < 2; ++pass) {
-    const int shift = pass == 0 ? 1 : 0;
+    const int shift = pass == 0 ? Scaled(1) : 0;
     for (int py = 0; py < height; ++py) {
       for (int px = 0; px < width; ++px) {
         const std::uint32_t p = at(px, py);

@@ -13,8 +13,9 @@ HIMAGELIST CreateImageList(int width, int height);
 void DestroyImageList(HIMAGELIST list);
 
 // Appends `count` pictures cut side by side from `bgrx` (`width` × `height` pixels, rows from
-// the top); a piece whose size differs from the list's is scaled to it (nearest pixel). Pixels
-// equal to kTransparentBgrx stay transparent. Returns the index of the first, or -1.
+// the top); a smaller piece is enlarged to the list's size as pixel art (gdi::EnlargePixelArt),
+// a larger one shrunk to the nearest pixel. Pixels equal to kTransparentBgrx stay transparent.
+// Returns the index of the first, or -1.
 int AddImages(HIMAGELIST list, const std::uint32_t* bgrx, int width, int height, int count);
 
 enum class ImageLook { Normal, Disabled };

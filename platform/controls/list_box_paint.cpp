@@ -9,18 +9,23 @@
 #include "platform/controls/theme.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/messages.h"
+#include "platform/window/scale.h"
 #include "platform/window/user.h"
 
 namespace platform::controls {
 namespace {
 
-constexpr int kTextIndent = 2;
+constexpr int kTextIndent = 2;  // 96-dpi pixels
+
+// A drop-down's list has a one-line frame; a list box with a border a sunken edge.
+bool HasSunkenEdge(HWND hwnd, const ListBoxState& s) {
+  return !s.combo && ((GetWindowLongA(hwnd, GWL_STYLE) & WS_BORDER) ||
+                      (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE));
+}
 
 int BorderWidth(HWND hwnd, const ListBoxState& s) {
-  if (s.combo) return 1;
-  const bool border = (GetWindowLongA(hwnd, GWL_STYLE) & WS_BORDER) ||
-                      (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
-  return border ? 2 : 0;
+  if (s.combo) return EdgeLine();
+  return HasSunkenEdge(hwnd, s) ? 2 * EdgeLine() : 0;
 }
 
 RECT Inner(HWND hwnd, const ListBoxState& s) {
@@ -41,7 +46,7 @@ bool NeedsScrollBar(HWND hwnd, const ListBoxState& s) {
 
 }  // namespace
 
-int ListItemHeight(HFONT font) { return LineHeight(font) + 2; }
+int ListItemHeight(HFONT font) { return LineHeight(font) + Scaled(2); }
 
 RECT ListRowsArea(HWND hwnd, const ListBoxState& s) {
   RECT r = Inner(hwnd, s);
@@ -91,7 +96,7 @@ void PaintListBox(HWND hwnd, const ListBoxState& s) {
     if (selected) FillSys(dc, row, COLOR_HIGHLIGHT);
     SetTextColor(dc, selected && enabled ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text_color);
     RECT text = row;
-    text.left += kTextIndent;
+    text.left += Scaled(kTextIndent);
     DrawTextA(dc, s.model.At(i)->text.c_str(), -1, &text,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (selected && s.focused) DrawFocusRect(dc, &row);
@@ -108,7 +113,7 @@ void PaintListBox(HWND hwnd, const ListBoxState& s) {
   RECT frame = paint.client();
   if (s.combo) {
     Frame3d(dc, frame, COLOR_WINDOWFRAME, COLOR_WINDOWFRAME);
-  } else if (BorderWidth(hwnd, s) == 2) {
+  } else if (HasSunkenEdge(hwnd, s)) {
     SunkenEdge(dc, &frame);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/controls/notify.h"
 #include "platform/gdi/gdi.h"
+#include "platform/window/scale.h"
 
 namespace platform::controls {
 
@@ -50,7 +51,7 @@ int MeasureContext::Width(const char* text, int length) const {
 int LineHeight(HFONT font) {
   MeasureContext measure(font);
   TEXTMETRICA metrics{};
-  if (!measure.dc() || !GetTextMetricsA(measure.dc(), &metrics)) return 13;
+  if (!measure.dc() || !GetTextMetricsA(measure.dc(), &metrics)) return Scaled(13);
   return metrics.tmHeight;
 }
 

@@ -7,16 +7,19 @@
 #include "platform/controls/paint_buffer.h"
 #include "platform/controls/popup_menu.h"
 #include "platform/controls/popup_menu_window.h"
+#include "platform/window/scale.h"
 #include "platform/window/user.h"
 
 namespace platform::controls {
 namespace {
 
+// In 96-dpi pixels.
 constexpr int kFrame = 3;            // the raised edge and one pixel of face inside it
 constexpr int kMarkColumn = 18;      // left of the text, where a check mark would go
 constexpr int kRightMargin = 24;
 constexpr int kSeparatorHeight = 8;
 constexpr int kMinTextWidth = 40;
+constexpr int kRowPadding = 5;       // added to the font's line height
 
 // The text as drawn: "&" marks are not shown and "&&" is one ampersand.
 std::string ShownText(const std::string& text) {
@@ -34,22 +37,23 @@ std::string ShownText(const std::string& text) {
 void LayOutPopupMenu(PopupMenuState* s) {
   HFONT font = FontOrDefault(nullptr);
   const MeasureContext measure(font);
-  const int row = LineHeight(font) + 5;
-  int text_width = kMinTextWidth;
+  const int row = LineHeight(font) + Scaled(kRowPadding);
+  int text_width = Scaled(kMinTextWidth);
   for (const MenuItem& item : s->items) {
     if (item.IsSeparator()) continue;
     const std::string shown = ShownText(item.text);
     text_width = std::max(text_width, measure.Width(shown.c_str(), static_cast<int>(shown.size())));
   }
-  const int inner_width = kMarkColumn + text_width + kRightMargin;
+  const int inner_width = Scaled(kMarkColumn) + text_width + Scaled(kRightMargin);
+  const int frame = Scaled(kFrame);
   s->rects.clear();
-  int top = kFrame;
+  int top = frame;
   for (const MenuItem& item : s->items) {
-    const int height = item.IsSeparator() ? kSeparatorHeight : row;
-    s->rects.push_back({kFrame, top, kFrame + inner_width, top + height});
+    const int height = item.IsSeparator() ? Scaled(kSeparatorHeight) : row;
+    s->rects.push_back({frame, top, frame + inner_width, top + height});
     top += height;
   }
-  s->size = {inner_width + 2 * kFrame, top + kFrame};
+  s->size = {inner_width + 2 * frame, top + frame};
 }
 
 int PopupMenuItemAt(const PopupMenuState& s, POINT point) {
@@ -62,7 +66,7 @@ int PopupMenuItemAt(const PopupMenuState& s, POINT point) {
   return -1;
 }
 
-int PopupMenuTextLeft() { return kMarkColumn; }
+int PopupMenuTextLeft() { return Scaled(kMarkColumn); }
 
 }  // namespace platform::controls
 

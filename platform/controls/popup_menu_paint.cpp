@@ -19,9 +19,10 @@ void PaintPopupMenu(HWND hwnd, const PopupMenuState& s) {
     const MenuItem& item = s.items[i];
     const RECT& row = s.rects[i];
     if (item.IsSeparator()) {
-      const int middle = (row.top + row.bottom) / 2 - 1;
-      FillSys(dc, {row.left + 1, middle, row.right - 1, middle + 1}, COLOR_BTNSHADOW);
-      FillSys(dc, {row.left + 1, middle + 1, row.right - 1, middle + 2}, COLOR_BTNHIGHLIGHT);
+      const int line = EdgeLine();
+      const int middle = (row.top + row.bottom) / 2 - line;
+      FillSys(dc, {row.left + line, middle, row.right - line, middle + line}, COLOR_BTNSHADOW);
+      FillSys(dc, {row.left + line, middle + line, row.right - line, middle + 2 * line}, COLOR_BTNHIGHLIGHT);
       continue;
     }
     const bool hot = static_cast<int>(i) == s.hot;

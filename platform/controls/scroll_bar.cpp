@@ -5,11 +5,13 @@
 #include "platform/controls/theme.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/messages.h"
+#include "platform/window/scale.h"
 #include "platform/window/user.h"
 
 namespace platform::controls {
 namespace {
 
+// The shortest thumb, in 96-dpi pixels.
 constexpr int kMinThumb = 8;
 
 // Which way an arrow button points.
@@ -18,16 +20,17 @@ enum class Direction { Up, Down, Left, Right };
 void Arrow(HDC dc, const RECT& r, Direction direction, bool pressed, int color) {
   RECT face = r;
   ButtonFace(dc, &face, pressed ? ButtonLook::Pushed : ButtonLook::Raised, false);
-  const int shift = pressed ? 1 : 0;
+  const int shift = pressed ? EdgeLine() : 0;
   const int cx = (r.left + r.right) / 2 + shift;
   const int cy = (r.top + r.bottom) / 2 + shift;
-  for (int row = 0; row < 4; ++row) {
-    switch (direction) {
-      case Direction::Up: FillSys(dc, {cx - row, cy - 2 + row, cx + row + 1, cy - 1 + row}, color); break;
-      case Direction::Down: FillSys(dc, {cx - row, cy + 1 - row, cx + row + 1, cy + 2 - row}, color); break;
-      case Direction::Left: FillSys(dc, {cx - 2 + row, cy - row, cx - 1 + row, cy + row + 1}, color); break;
-      case Direction::Right: FillSys(dc, {cx + 1 - row, cy - row, cx + 2 - row, cy + row + 1}, color); break;
-    }
+  // The triangle's rows straddle the centre: half before it, the rest from it on.
+  const int before = TriangleDepth() / 2;
+  const int after = TriangleDepth() - 1 - before;
+  switch (direction) {
+    case Direction::Up: Triangle(dc, {cx, cy - before}, Pointing::Up, color); break;
+    case Direction::Down: Triangle(dc, {cx, cy + after}, Pointing::Down, color); break;
+    case Direction::Left: Triangle(dc, {cx - before, cy}, Pointing::Left, color); break;
+    case Direction::Right: Triangle(dc, {cx + after, cy}, Pointing::Right, color); break;
   }
 }
 
@@ -47,7 +50,7 @@ struct Along {
 
 int ScrollBarWidth() {
   const int width = GetSystemMetrics(SM_CXVSCROLL);
-  return width > 0 ? width : 16;
+  return width > 0 ? width : Scaled(16);
 }
 
 VScrollBar VScrollBar::LayOut(const RECT& bar, int total, int page, int position,
@@ -66,8 +69,9 @@ VScrollBar VScrollBar::LayOut(const RECT& bar, int total, int page, int position
   s.down = along.Piece(bar, along.End(bar) - arrow, along.End(bar));
   s.track = along.Piece(bar, along.End(s.up), along.Start(s.down));
   const int track = along.End(s.track) - along.Start(s.track);
-  if (total > page && page > 0 && track >= kMinThumb) {
-    const int thumb = std::max(kMinThumb, static_cast<int>(static_cast<long long>(track) * page / total));
+  const int min_thumb = Scaled(kMinThumb);
+  if (total > page && page > 0 && track >= min_thumb) {
+    const int thumb = std::max(min_thumb, static_cast<int>(static_cast<long long>(track) * page / total));
     const int range = total - page;
     const int start = along.Start(s.track) +
                       static_cast<int>(static_cast<long long>(track - thumb) * std::min(position, range) / range);

@@ -71,7 +71,7 @@ void Paint(HWND hwnd, const StaticState& s) {
   FillRect(dc, &rect, AskParentForColors(hwnd, dc, WM_CTLCOLORSTATIC));
   if (style & SS_SUNKEN) {
     Frame3d(dc, rect, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
-    InflateRect(&rect, -1, -1);
+    InflateRect(&rect, -EdgeLine(), -EdgeLine());
   }
   if (!IsTextType(style)) return;
   std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');

@@ -1,6 +1,7 @@
 // The classic light theme's drawing pieces that every control shares: 3D edges made of
 // highlight and shadow lines, button faces, the combo box arrow, the check mark, and text that
-// looks engraved when its control is disabled.
+// looks engraved when its control is disabled. Every piece is drawn at the screen's scale:
+// lines Scaled(1) thick, shapes computed at their scaled size (platform/window/scale.h).
 #pragma once
 
 #include "platform/types.h"
@@ -9,11 +10,14 @@ namespace platform::controls {
 
 // Fills `rect` with system colour `index`.
 void FillSys(HDC dc, const RECT& rect, int index);
-// A one-pixel frame: top and left in `top_left`, bottom and right in `bottom_right` (system
-// colour indices), drawn inside `rect`.
+// How thick the theme's lines are on this screen: one 96-dpi pixel, Scaled(1).
+int EdgeLine();
+
+// A frame of EdgeLine()-thick lines: top and left in `top_left`, bottom and right in
+// `bottom_right` (system colour indices), drawn inside `rect`.
 void Frame3d(HDC dc, const RECT& rect, int top_left, int bottom_right);
 
-// Two-pixel edges, drawn inside `rect`, which is then shrunk by two on every side.
+// Edges two lines thick, drawn inside `rect`, which then shrinks by them on every side.
 void RaisedEdge(HDC dc, RECT* rect);  // a button standing out
 void SunkenEdge(HDC dc, RECT* rect);  // an entry field set into the face
 
@@ -22,13 +26,19 @@ void SunkenEdge(HDC dc, RECT* rect);  // an entry field set into the face
 enum class ButtonLook { Raised, Pushed };
 void ButtonFace(HDC dc, RECT* rect, ButtonLook look, bool is_default);
 
+// A solid triangle pointing `pointing` with its tip at `apex`: TriangleDepth() rows (or
+// columns), the n-th from the tip 2n + 1 pixels wide, in system colour `index`.
+enum class Pointing { Up, Down, Left, Right };
+void Triangle(HDC dc, POINT apex, Pointing pointing, int index);
+int TriangleDepth();  // 4 at 96 dpi, scaled
 // A small downward triangle centred in `rect`, in system colour `index`.
 void DownArrow(HDC dc, const RECT& rect, int index);
-// A check mark with its top-left corner at (x, y), 7 × 7 pixels.
+// A check mark with its top-left corner at (x, y), CheckMarkSize() square (7 at 96 dpi).
+int CheckMarkSize();
 void CheckMark(HDC dc, int x, int y, int index);
 
 // Draws text with DrawTextA in `font`, transparent; a disabled control's text is engraved
-// (gray over a highlight offset by one pixel). `color` is used when enabled.
+// (gray over a highlight offset by one line). `color` is used when enabled.
 enum class Enabled { No, Yes };
 void ControlText(HDC dc, HFONT font, const char* text, RECT rect, UINT format, Enabled enabled,
                  COLORREF color);

@@ -6,12 +6,13 @@
 #include "platform/controls/image_list.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/messages.h"
+#include "platform/window/scale.h"
 #include "platform/window/user.h"
 
 namespace platform::controls {
 namespace {
 
-constexpr int kSeparatorWidth = 8;
+constexpr int kSeparatorWidth = 8;  // 96-dpi pixels, when the separator names none
 
 void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 
@@ -100,8 +101,9 @@ LRESULT SetBitmapSize(ToolbarState* s, LPARAM lparam) {
   if (cx <= 0 || cy <= 0) return FALSE;
   if (s->images) DestroyImageList(s->images);
   s->images = nullptr;
-  s->bitmap = {cx, cy};
-  if (!s->button_size_set) s->button = {cx + 7, cy + 6};
+  s->art = {cx, cy};
+  s->bitmap = {Scaled(cx), Scaled(cy)};
+  if (!s->button_size_set) s->button = {s->bitmap.cx + Scaled(7), s->bitmap.cy + Scaled(6)};
   return TRUE;
 }
 
@@ -118,7 +120,7 @@ LRESULT SetButtonSize(HWND hwnd, ToolbarState* s, LPARAM lparam) {
 
 RECT ToolbarButtonRect(HWND hwnd, const ToolbarState& s, int index) {
   if (index < 0 || index >= static_cast<int>(s.buttons.size())) return RECT{};
-  const int top = (GetWindowLongA(hwnd, GWL_STYLE) & CCS_NODIVIDER) ? 0 : 2;
+  const int top = (GetWindowLongA(hwnd, GWL_STYLE) & CCS_NODIVIDER) ? 0 : 2 * Scaled(1);
   int x = 0;
   for (int i = 0; i <= index; ++i) {
     const ToolbarButton& b = s.buttons[static_cast<std::size_t>(i)];
@@ -126,7 +128,7 @@ RECT ToolbarButtonRect(HWND hwnd, const ToolbarState& s, int index) {
       if (i == index) return RECT{};
       continue;
     }
-    const int width = (b.style & TBSTYLE_SEP) ? (b.image > 0 ? b.image : kSeparatorWidth) : s.button.cx;
+    const int width = (b.style & TBSTYLE_SEP) ? (b.image > 0 ? b.image : Scaled(kSeparatorWidth)) : s.button.cx;
     if (i == index) return RECT{x, top, x + width, top + s.button.cy};
     x += width;
   }

@@ -4,11 +4,17 @@
 // raises the button under the pointer; a pressed button sinks; releasing the mouse over the
 // button it went down on sends WM_COMMAND with the button's command to the toolbar's parent.
 // The toolbar keeps the size it was created with.
+//
+// Sizes on a scaled screen: the pictures in the bitmaps TB_ADDBITMAP reads are drawn for 96 dpi
+// (16 × 16 unless TB_SETBITMAPSIZE says otherwise); each is enlarged as pixel art to the scaled
+// size, and the buttons' default size follows. TB_SETBUTTONSIZE and a separator's own width are
+// the screen's pixels, as the program sizes them.
 #pragma once
 
 #include <vector>
 
 #include "platform/controls/controls.h"
+#include "platform/window/scale.h"
 
 namespace platform::controls {
 
@@ -25,8 +31,9 @@ struct ToolbarButton {
 struct ToolbarState {
   std::vector<ToolbarButton> buttons;
   HIMAGELIST images = nullptr;  // made by the first TB_ADDBITMAP, destroyed with the toolbar
-  SIZE bitmap{16, 16};
-  SIZE button{23, 22};
+  SIZE art{16, 16};                            // a picture in its source bitmap, 96-dpi pixels
+  SIZE bitmap{Scaled(16), Scaled(16)};         // a picture on the screen: `art` scaled
+  SIZE button{Scaled(16) + Scaled(7), Scaled(16) + Scaled(6)};
   bool button_size_set = false;
   int hot = -1;      // the button under the pointer (flat toolbars)
   int pressed = -1;  // the button the left mouse button went down on

@@ -27,7 +27,7 @@ LRESULT ToolbarAddBitmap(ToolbarState* s, WPARAM count, const TBADDBITMAP* sourc
     width = resource->width;
     height = resource->height;
     // Without a count the picture is cut into pieces as wide as the toolbar's pictures.
-    pieces = count > 0 ? static_cast<int>(count) : std::max(1, width / std::max<int>(1, s->bitmap.cx));
+    pieces = count > 0 ? static_cast<int>(count) : std::max(1, width / std::max<int>(1, s->art.cx));
   } else {
     return -1;  // a bitmap handle in nID is not supported
   }

@@ -1,7 +1,7 @@
 // How a toolbar looks: a button-face band (with the two-line divider along its top unless
 // CCS_NODIVIDER), buttons as pictures centred in their boxes. Flat toolbars draw a thin raised
 // frame under the pointer only; classic ones raise every button. Pressed and checked buttons
-// sink and move their picture by one pixel; disabled ones show it engraved.
+// sink and move their picture by one line; disabled ones show it engraved.
 #include "platform/controls/image_list.h"
 #include "platform/controls/paint_buffer.h"
 #include "platform/controls/theme.h"
@@ -15,9 +15,10 @@ namespace {
 
 void PaintSeparator(HDC dc, const RECT& r, bool flat) {
   if (!flat) return;
-  const int x = (r.left + r.right) / 2 - 1;
-  FillSys(dc, {x, r.top + 1, x + 1, r.bottom - 1}, COLOR_BTNSHADOW);
-  FillSys(dc, {x + 1, r.top + 1, x + 2, r.bottom - 1}, COLOR_BTNHIGHLIGHT);
+  const int line = EdgeLine();
+  const int x = (r.left + r.right) / 2 - line;
+  FillSys(dc, {x, r.top + line, x + line, r.bottom - line}, COLOR_BTNSHADOW);
+  FillSys(dc, {x + line, r.top + line, x + 2 * line, r.bottom - line}, COLOR_BTNHIGHLIGHT);
 }
 
 void PaintButton(HDC dc, const ToolbarState& s, int index, RECT r, bool flat) {
@@ -29,7 +30,7 @@ void PaintButton(HDC dc, const ToolbarState& s, int index, RECT r, bool flat) {
   if (checked && !pressed) {
     // A checked button shows a lighter face, as the platform's dithered one does.
     RECT inner = r;
-    InflateRect(&inner, -1, -1);
+    InflateRect(&inner, -EdgeLine(), -EdgeLine());
     FillSys(dc, inner, COLOR_BTNHIGHLIGHT);
   }
   if (sunk) {
@@ -40,8 +41,9 @@ void PaintButton(HDC dc, const ToolbarState& s, int index, RECT r, bool flat) {
   } else if (enabled && index == s.hot && s.pressed < 0) {
     Frame3d(dc, r, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
   }
-  const int x = (r.left + r.right - s.bitmap.cx) / 2 + (sunk ? 1 : 0);
-  const int y = (r.top + r.bottom - s.bitmap.cy) / 2 + (sunk ? 1 : 0);
+  const int shift = sunk ? EdgeLine() : 0;
+  const int x = (r.left + r.right - s.bitmap.cx) / 2 + shift;
+  const int y = (r.top + r.bottom - s.bitmap.cy) / 2 + shift;
   DrawImage(s.images, b.image, dc, x, y, enabled ? ImageLook::Normal : ImageLook::Disabled);
 }
 
@@ -54,8 +56,9 @@ void PaintToolbar(HWND hwnd, const ToolbarState& s) {
   FillSys(dc, client, COLOR_BTNFACE);
   const auto style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
   if (!(style & CCS_NODIVIDER)) {
-    FillSys(dc, {client.left, client.top, client.right, client.top + 1}, COLOR_BTNSHADOW);
-    FillSys(dc, {client.left, client.top + 1, client.right, client.top + 2}, COLOR_BTNHIGHLIGHT);
+    const int line = EdgeLine();
+    FillSys(dc, {client.left, client.top, client.right, client.top + line}, COLOR_BTNSHADOW);
+    FillSys(dc, {client.left, client.top + line, client.right, client.top + 2 * line}, COLOR_BTNHIGHLIGHT);
   }
   const bool flat = (style & TBSTYLE_FLAT) != 0;
   for (int i = 0; i < static_cast<int>(s.buttons.size()); ++i) {
