@@ -3,9 +3,16 @@
 #include <strings.h>
 
 #include <array>
+#include <cstdint>
+#include <map>
+#include <mutex>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/pixel_art_scale.h"
+#include "platform/window/scale.h"
 
 namespace platform::dialogs {
 namespace {
@@ -91,6 +98,42 @@ const Art& ArtOf(FileIcon icon) {
   }
 }
 
+// Marks the pixels that leave the background: no COLORREF has its top byte set.
+constexpr std::uint32_t kClear = 0xFF000000u;
+
+// The art as COLORREF values (kClear for '.'), `scale` screen pixels a letter.
+std::vector<std::uint32_t> ArtPixels(FileIcon icon, int scale) {
+  const Art& art = ArtOf(icon);
+  const int side = kSmallIconSize * scale;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * side, kClear);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      COLORREF color;
+      if (ColorOf(art[static_cast<std::size_t>(y / scale)][x / scale], &color)) {
+        pixels[static_cast<std::size_t>(y) * side + x] = color;
+      }
+    }
+  }
+  return pixels;
+}
+
+// The icon's pixels at `side` (IconSide(size)), made once per process. The large icon at 96 dpi
+// is the art doubled pixel for pixel; each size is enlarged from its own 96-dpi picture, so that
+// at factor 1 both stay exactly what they were.
+const std::vector<std::uint32_t>& IconPixels(FileIcon icon, IconSize size, int side) {
+  static std::mutex mutex;
+  static std::map<std::pair<FileIcon, IconSize>, std::vector<std::uint32_t>> made;
+  std::lock_guard lock(mutex);
+  std::vector<std::uint32_t>& pixels = made[{icon, size}];
+  if (pixels.empty()) {
+    const int scale = size == IconSize::Large ? 2 : 1;
+    const int art_side = kSmallIconSize * scale;
+    pixels = ArtPixels(icon, scale);
+    if (side != art_side) pixels = gdi::EnlargePixelArt(pixels, art_side, art_side, side, side);
+  }
+  return pixels;
+}
+
 bool IsPictureName(std::string_view name) {
   static constexpr std::string_view kExtensions[] = {
       "bmp", "jpg", "jpeg", "png", "tif", "tiff", "gif", "webp", "pnm",
@@ -115,16 +158,17 @@ FileIcon IconFor(const FolderEntry& entry) {
   return FileIcon::Document;
 }
 
-void DrawFileIcon(HDC dc, FileIcon icon, int x, int y, int size) {
-  const Art& art = ArtOf(icon);
-  const int scale = size >= kLargeIconSize ? 2 : 1;
-  for (int row = 0; row < kSmallIconSize; ++row) {
-    for (int col = 0; col < kSmallIconSize; ++col) {
-      COLORREF color;
-      if (!ColorOf(art[static_cast<std::size_t>(row)][col], &color)) continue;
-      for (int dy = 0; dy < scale; ++dy) {
-        for (int dx = 0; dx < scale; ++dx) SetPixel(dc, x + col * scale + dx, y + row * scale + dy, color);
-      }
+int IconSide(IconSize size) {
+  return Scaled(size == IconSize::Large ? kLargeIconSize : kSmallIconSize);
+}
+
+void DrawFileIcon(HDC dc, FileIcon icon, int x, int y, IconSize size) {
+  const int side = IconSide(size);
+  const std::vector<std::uint32_t>& pixels = IconPixels(icon, size, side);
+  for (int row = 0; row < side; ++row) {
+    for (int col = 0; col < side; ++col) {
+      const std::uint32_t pixel = pixels[static_cast<std::size_t>(row) * side + col];
+      if (pixel != kClear) SetPixel(dc, x + col, y + row, pixel);
     }
   }
 }

@@ -10,8 +10,8 @@ namespace platform::dialogs {
 
 class IconLayout : public FileViewLayout {
  public:
-  // `picture_side`: the square above each name, in pixels.
-  IconLayout(FileViewHost& host, UINT command, int picture_side = kLargeIconSize)
+  // `picture_side`: the square above each name, in the screen's pixels.
+  IconLayout(FileViewHost& host, UINT command, int picture_side = IconSide(IconSize::Large))
       : host_(host), command_(command), picture_side_(picture_side) {}
 
   UINT Command() const override { return command_; }

@@ -6,10 +6,12 @@
 
 #include "platform/controls/paint_buffer.h"
 #include "platform/gdi/gdi.h"
+#include "platform/window/scale.h"
 
 namespace platform::dialogs {
 namespace {
 
+// Between the name and the edges of its highlight, in 96-dpi pixels.
 constexpr int kTextPad = 2;
 
 }  // namespace
@@ -47,7 +49,8 @@ int WidestName(HFONT font, const FileViewModel& model) {
 void DrawItemName(HDC dc, HFONT font, const FolderEntry& entry, const RECT& room, NameAlign align,
                   ItemLook look) {
   const int room_width = room.right - room.left;
-  const int width = std::min(NameWidth(font, entry) + 2 * kTextPad, room_width);
+  const int pad = Scaled(kTextPad);
+  const int width = std::min(NameWidth(font, entry) + 2 * pad, room_width);
   RECT box = room;
   if (align == NameAlign::Centre) box.left = room.left + (room_width - width) / 2;
   box.right = box.left + width;
@@ -56,7 +59,7 @@ void DrawItemName(HDC dc, HFONT font, const FolderEntry& entry, const RECT& room
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(look.selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   RECT text = box;
-  InflateRect(&text, -kTextPad, 0);
+  InflateRect(&text, -pad, 0);
   DrawTextA(dc, entry.display.c_str(), static_cast<int>(entry.display.size()), &text,
             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS |
                 (align == NameAlign::Centre ? DT_CENTER : DT_LEFT));

@@ -9,6 +9,7 @@
 #include "platform/dialogs/file_view.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/messages.h"
+#include "platform/window/scale.h"
 #include "platform/window/user.h"
 
 namespace platform::dialogs {
@@ -21,7 +22,7 @@ using controls::ScrollPart;
 int BorderOf(HWND hwnd) {
   const bool border = (GetWindowLongA(hwnd, GWL_STYLE) & WS_BORDER) ||
                       (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
-  return border ? 2 : 0;
+  return border ? GetSystemMetrics(SM_CXEDGE) : 0;
 }
 
 RECT Inner(HWND hwnd) {
@@ -131,7 +132,7 @@ void FileView::PaintEmpty(HDC dc, const RECT& viewport) const {
                      : model_.EntryCount() == 0 ? "This folder is empty."
                                                 : "No items match the filter.";
   RECT r = viewport;
-  r.top += 8;
+  r.top += Scaled(8);
   HGDIOBJ old = SelectObject(dc, Font());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
@@ -175,7 +176,7 @@ void FileView::Paint() {
     scroll.Paint(dc, static_cast<ScrollPart>(scroll_pressed_));
   }
   // The edge comes last, over anything that reached it.
-  if (BorderOf(hwnd_) == 2) {
+  if (BorderOf(hwnd_) > 0) {
     RECT frame = paint.client();
     controls::SunkenEdge(dc, &frame);
   }

@@ -9,15 +9,16 @@
 #include "platform/dialogs/thumbnail_bitmap.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/messages.h"
+#include "platform/window/scale.h"
 #include "platform/window/user.h"
 
 namespace platform::dialogs {
 namespace {
 
-// The frame around a picture's square, and the gap between the frame and the picture.
+// The frame around a picture's square, and the gap between the frame and the picture, in 96-dpi
+// pixels. A selected square's frame fills the gap too.
 constexpr int kFrame = 1;
 constexpr int kGap = 1;
-constexpr int kSquare = kThumbnailEdge + 2 * (kFrame + kGap);
 // Posted to the view by the thumbnailer's workers when answers wait.
 constexpr UINT kPicturesArrived = WM_APP + 0x54;
 // Arrivals kept beyond this many are pruned to those around the visible cells.
@@ -30,24 +31,30 @@ std::string PathIn(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
+// The framed square that holds a picture, in the screen's pixels.
+int SquareSide() { return ThumbnailEdge() + 2 * (Scaled(kFrame) + Scaled(kGap)); }
+
 void DrawIconCentred(HDC dc, FileIcon icon, const RECT& square) {
-  DrawFileIcon(dc, icon, square.left + (square.right - square.left - kLargeIconSize) / 2,
-               square.top + (square.bottom - square.top - kLargeIconSize) / 2, kLargeIconSize);
+  const int side = IconSide(IconSize::Large);
+  DrawFileIcon(dc, icon, square.left + (square.right - square.left - side) / 2,
+               square.top + (square.bottom - square.top - side) / 2, IconSize::Large);
 }
 
 void FrameSquare(HDC dc, const RECT& square, bool selected) {
   RECT edge = square;
   HBRUSH brush = GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW);
-  FrameRect(dc, &edge, brush);
-  if (selected) {
-    InflateRect(&edge, -1, -1);
+  const int lines = selected ? Scaled(kFrame) + Scaled(kGap) : Scaled(kFrame);
+  for (int line = 0; line < lines; ++line) {
     FrameRect(dc, &edge, brush);
+    InflateRect(&edge, -1, -1);
   }
 }
 
 }  // namespace
 
-ThumbnailLayout::ThumbnailLayout(FileViewHost& host) : IconLayout(host, kCommand, kSquare) {}
+int ThumbnailEdge() { return Scaled(kThumbnailEdge); }
+
+ThumbnailLayout::ThumbnailLayout(FileViewHost& host) : IconLayout(host, kCommand, SquareSide()) {}
 
 ThumbnailLayout::~ThumbnailLayout() {
   // The view keeps its thumbnailer until after its last layout is gone.
@@ -211,7 +218,7 @@ void ThumbnailLayout::ForgetAll() {
 
 std::unique_ptr<thumbnails::Thumbnailer> MakeViewThumbnailer(HWND view) {
   thumbnails::ThumbnailerOptions options;
-  options.edge = kThumbnailEdge;
+  options.edge = ThumbnailEdge();
   options.on_ready = [view] { PostMessageA(view, kPicturesArrived, 0, 0); };
   {
     std::lock_guard lock(g_observer_mutex);

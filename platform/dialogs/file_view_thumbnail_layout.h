@@ -18,10 +18,15 @@
 
 namespace platform::dialogs {
 
-// The square the pictures are fitted into, and how many files beyond the visible ones have
-// their pictures made ahead, nearest first.
+// The square the pictures are fitted into, in 96-dpi pixels, and how many files beyond the
+// visible ones have their pictures made ahead, nearest first.
 constexpr int kThumbnailEdge = 96;
 constexpr int kThumbnailsAhead = 200;
+
+// The square in the screen's pixels, Scaled(kThumbnailEdge): the thumbnailer makes the pictures
+// at this size from the pictures themselves (from the shared cache's large thumbnails when it
+// is over 128), so they are never enlarged on the screen.
+int ThumbnailEdge();
 
 class ThumbnailLayout final : public IconLayout {
  public:
@@ -74,7 +79,7 @@ class ThumbnailLayout final : public IconLayout {
   std::vector<int> painted_;
 };
 
-// The thumbnailer of the file view `view`: pictures fitted into kThumbnailEdge, shared with the
+// The thumbnailer of the file view `view`: pictures fitted into ThumbnailEdge(), shared with the
 // desktop's thumbnail cache, its answers announced by a message posted to the view.
 std::unique_ptr<thumbnails::Thumbnailer> MakeViewThumbnailer(HWND view);
 

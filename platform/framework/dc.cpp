@@ -3,6 +3,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/window/scale.h"
+
 IMPLEMENT_DYNAMIC(CDC, CObject)
 
 namespace {
@@ -79,10 +81,12 @@ void CDC::Draw3dRect(LPCRECT rect, COLORREF top_left, COLORREF bottom_right) {
 
 void CDC::Draw3dRect(int x, int y, int width, int height, COLORREF top_left,
                      COLORREF bottom_right) {
-  FillSolidRect(x, y, width - 1, 1, top_left);                  // top
-  FillSolidRect(x, y, 1, height - 1, top_left);                 // left
-  FillSolidRect(x + width - 1, y, 1, height, bottom_right);     // right
-  FillSolidRect(x, y + height - 1, width, 1, bottom_right);     // bottom
+  // A line of the screen's width for one 96-dpi pixel, so that frames keep their weight.
+  const int line = platform::Scaled(1);
+  FillSolidRect(x, y, width - line, line, top_left);                 // top
+  FillSolidRect(x, y, line, height - line, top_left);                // left
+  FillSolidRect(x + width - line, y, line, height, bottom_right);    // right
+  FillSolidRect(x, y + height - line, width, line, bottom_right);    // bottom
 }
 
 void CDC::FillRect(LPCRECT rect, HBRUSH brush) { ::FillRect(m_hDC, rect, brush); }

@@ -34,8 +34,8 @@ class CDC : public CObject {
   // Fills with one colour; the context's brush and background colour are left as they were.
   void FillSolidRect(LPCRECT rect, COLORREF color);
   void FillSolidRect(int x, int y, int width, int height, COLORREF color);
-  // A one-pixel frame: top and left edges in `top_left`, bottom and right edges (with the
-  // top-right and bottom-left corners) in `bottom_right`.
+  // A frame of one 96-dpi pixel (Scaled(1) screen pixels): top and left edges in `top_left`,
+  // bottom and right edges (with the top-right and bottom-left corners) in `bottom_right`.
   void Draw3dRect(LPCRECT rect, COLORREF top_left, COLORREF bottom_right);
   void Draw3dRect(int x, int y, int width, int height, COLORREF top_left, COLORREF bottom_right);
   void FillRect(LPCRECT rect, HBRUSH brush);

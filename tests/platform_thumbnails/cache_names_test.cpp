@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -93,6 +94,26 @@ TEST(CacheSizeTest, TheSmallestSizeThatFillsTheSquare) {
   EXPECT_EQ(std::string(FolderNameOf(CacheSize::kNormal)), "normal");
   EXPECT_EQ(std::string(FolderNameOf(CacheSize::kLarge)), "large");
   EXPECT_EQ(EdgeOf(CacheSize::kLarge), 256);
+}
+
+// The file view's 96-pixel cell on screens of each scale factor, and the bounds around 128.
+TEST(CacheSizeTest, CellsOverA128PixelsTakeTheLargeSize) {
+  const struct {
+    int cell;
+    CacheSize size;
+  } cases[] = {
+      {1, CacheSize::kNormal},   {96, CacheSize::kNormal},  // factor 1
+      {120, CacheSize::kNormal},                            // 1.25
+      {127, CacheSize::kNormal}, {128, CacheSize::kNormal}, {129, CacheSize::kLarge},
+      {144, CacheSize::kLarge},                             // 1.5
+      {192, CacheSize::kLarge},                             // 2
+      {256, CacheSize::kLarge},                             // nothing larger is kept
+      {288, CacheSize::kLarge},                             // 3
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CacheSizeFor(c.cell), c.size) << c.cell;
+    EXPECT_GE(EdgeOf(CacheSizeFor(c.cell)), std::min(c.cell, kLargeEdge)) << c.cell;
+  }
 }
 
 TEST(FitWithinTest, KeepsTheAspectAndNeverEnlarges) {

@@ -337,6 +337,34 @@ TEST_F(ThumbnailerTest, CamerasPicturesComeFirstAndArePhotosOwnThumbnailsReplace
   EXPECT_EQ(thumbnailer.Stats().previews, 3U);
 }
 
+// A view on a scaled screen asks for its cell's size: over 128 pixels the picture is made at
+// the cache's large size and brought down to the cell; a view at 96 pixels later finds that
+// large thumbnail instead of decoding again.
+TEST_F(ThumbnailerTest, CellsOver128PixelsMakeAndShareLargeThumbnails) {
+  const std::string photo = folder_.File("photo.jpg");
+  testing::WriteSolid(photo, 800, 600, "#2060C0");
+  {
+    Thumbnailer scaled(Options(192));
+    EXPECT_EQ(scaled.edge(), 192);
+    scaled.Want({photo});
+    const auto image = waiter_.Wait(scaled, 1)[photo];
+    ASSERT_TRUE(image);
+    EXPECT_EQ((PixelSize{image->width, image->height}), (PixelSize{192, 144}));
+    WaitUntilIdle(scaled);
+  }
+  const std::string name = ThumbnailFileName(FileUri(photo));
+  EXPECT_TRUE(std::filesystem::exists(root_ + "/large/" + name));
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/normal/" + name));
+
+  Thumbnailer plain(Options(96));
+  plain.Want({photo});
+  const auto image = waiter_.Wait(plain, 1)[photo];
+  ASSERT_TRUE(image);
+  EXPECT_EQ((PixelSize{image->width, image->height}), (PixelSize{96, 72}));
+  EXPECT_EQ(plain.Stats().decodes, 0U);
+  EXPECT_EQ(plain.Stats().from_shared_cache, 1U);
+}
+
 TEST_F(ThumbnailerTest, UnwritableCacheStillGivesThumbnails) {
   WriteText(folder_.File("plain"), "x");
   const std::string photo = folder_.File("photo.png");
