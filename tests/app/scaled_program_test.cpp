@@ -13,6 +13,7 @@
 #include "platform/api.h"
 #include "tests/app/program_fixture.h"
 #include "tests/convert/test_folder.h"
+#include "tests/support/program.h"
 #include "tests/support/reference_image.h"
 
 namespace vellumark::apptest {
@@ -167,6 +168,13 @@ class ScaledProgramTest : public ProgramTest {
     return last;
   }
 
+  // Runs xrdb with `options` on the test display, `input` on its standard input.
+  int Xrdb(const std::string& options, const std::string& input) {
+    const std::string command =
+        "printf '" + input + "' | DISPLAY=" + display_ + " xrdb " + options + " >/dev/null 2>&1";
+    return std::system(command.c_str());
+  }
+
   void SetUp() override {
     ProgramTest::SetUp();
     vellumark::testing::WriteWholeFile(folder_ / "notes.png", "a shopping list, not a picture\n");
@@ -215,6 +223,33 @@ TEST_P(ScaledProgramTest, TwiceTheFactorIsTheSamePictureTwiceAsLargeAndAsSharp) 
   const double stretched = MeanEdgeWidth(Stretched(lines1));
   EXPECT_LE(sharp2, sharp1 * 1.25) << "factor 1: " << sharp1 << ", stretched: " << stretched;
   EXPECT_GT(stretched, sharp1 * 1.5) << "the measure tells stretched text from sharp";
+}
+
+TEST_P(ScaledProgramTest, TheDesktopsFontResolutionChoosesTheFactor) {
+  // A desktop set to 144 dpi (Xft.dpi in the resource database, as GNOME and KDE set it) draws
+  // the main window as VELLUMARK_SCALE=1.5 does.
+  auto main_window_with = [this](const std::string& variable) {
+    std::vector<std::string> env = testsupport::EnvironmentWithDisplay(display_);
+    if (!variable.empty()) env.push_back(variable);
+    testsupport::Program vellumark(VELLUMARK_BINARY_DIR "/app/vellumark", {}, env);
+    const XWindowId main = WaitForWindow("main");
+    EXPECT_NE(main, 0u) << vellumark.Errors();
+    Pixels shot;
+    if (main) {
+      shot = Crop(Steady(main), 1200, 500);
+      Close(main);
+    }
+    EXPECT_EQ(vellumark.WaitForExit(10000), 0);
+    return shot;
+  };
+  ASSERT_EQ(Xrdb("-nocpp -merge", "Xft.dpi: 144\n"), 0);
+  const Pixels from_resources = main_window_with("");
+  ASSERT_EQ(Xrdb("-nocpp -remove", "Xft.dpi\n"), 0);
+  const Pixels from_variable = main_window_with("VELLUMARK_SCALE=1.5");
+  const Pixels unscaled = main_window_with("");
+  ASSERT_GT(from_resources.width, 0);
+  EXPECT_TRUE(from_resources.bgrx == from_variable.bgrx);
+  EXPECT_FALSE(from_resources.bgrx == unscaled.bgrx);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ScaledProgramTest, ::testing::Values(Desktop::kBareX),
