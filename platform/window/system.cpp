@@ -106,6 +106,9 @@ bool IsCount(int index) {
 int GetSystemMetrics(int index) {
   if (IsScreenSize(index) || IsCount(index)) return UnscaledMetric(index);
   if (index == SM_CYFULLSCREEN) return platform::Backend().ScreenSize().cy - platform::Scaled(kCaption);
+  // The 3D edge is two lines, each as thick as a scaled line, whatever the rounding: at 1.25 it
+  // is 2, not the 3 that 2 × 1.25 rounds to.
+  if (index == SM_CXEDGE || index == SM_CYEDGE) return 2 * platform::Scaled(1);
   return platform::Scaled(UnscaledMetric(index));
 }
 
