@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/controls/resources.h"
+#include "platform/gdi/color.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/keyed_pixels.h"
 #include "platform/gdi/pixel_art_scale.h"
 #include "platform/window/scale.h"
 
@@ -34,10 +36,6 @@ ImageListTable& Table() {
 ImageList* FindLocked(HIMAGELIST handle) {
   auto it = Table().lists.find(handle);
   return it == Table().lists.end() ? nullptr : it->second.get();
-}
-
-COLORREF ToColorRef(std::uint32_t bgrx) {
-  return RGB(static_cast<BYTE>(bgrx >> 16), static_cast<BYTE>(bgrx >> 8), static_cast<BYTE>(bgrx));
 }
 
 // Piece `index` of `count` side by side in `bgrx`, cut out as its own picture.
@@ -121,13 +119,8 @@ bool DrawImage(HIMAGELIST handle, int index, HDC dc, int x, int y, ImageLook loo
     width = list->width;
     height = list->height;
   }
-  auto at = [&](int px, int py) { return image[static_cast<std::size_t>(py) * width + px]; };
   if (look == ImageLook::Normal) {
-    for (int py = 0; py < height; ++py) {
-      for (int px = 0; px < width; ++px) {
-        if (at(px, py) != kTransparentBgrx) SetPixel(dc, x + px, y + py, ToColorRef(at(px, py)));
-      }
-    }
+    gdi::PutKeyedPixels(dc, x, y, width, height, image.data(), kTransparentBgrx);
     return true;
   }
   // Engraved: the darker pixels in the shadow colour over a highlight one 96-dpi pixel
@@ -135,12 +128,13 @@ bool DrawImage(HIMAGELIST handle, int index, HDC dc, int x, int y, ImageLook loo
   const COLORREF colors[2] = {GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW)};
   for (int pass = 0; pass < 2; ++pass) {
     const int shift = pass == 0 ? Scaled(1) : 0;
-    for (int py = 0; py < height; ++py) {
-      for (int px = 0; px < width; ++px) {
-        const std::uint32_t p = at(px, py);
-        if (p != kTransparentBgrx && Luminance(p) < 192) SetPixel(dc, x + px + shift, y + py + shift, colors[pass]);
+    std::vector<std::uint32_t> shape(image.size(), kTransparentBgrx);
+    for (std::size_t i = 0; i < image.size(); ++i) {
+      if (image[i] != kTransparentBgrx && Luminance(image[i]) < 192) {
+        shape[i] = gdi::PixelFromColor(colors[pass]);
       }
     }
+    gdi::PutKeyedPixels(dc, x + shift, y + shift, width, height, shape.data(), kTransparentBgrx);
   }
   return true;
 }

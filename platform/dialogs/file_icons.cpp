@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gdi/color.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/keyed_pixels.h"
 #include "platform/gdi/pixel_art_scale.h"
 #include "platform/window/scale.h"
 
@@ -98,10 +100,10 @@ const Art& ArtOf(FileIcon icon) {
   }
 }
 
-// Marks the pixels that leave the background: no COLORREF has its top byte set.
+// Marks the pixels that leave the background: no surface pixel has its top byte set.
 constexpr std::uint32_t kClear = 0xFF000000u;
 
-// The art as COLORREF values (kClear for '.'), `scale` screen pixels a letter.
+// The art as surface pixels (kClear for '.'), `scale` screen pixels a letter.
 std::vector<std::uint32_t> ArtPixels(FileIcon icon, int scale) {
   const Art& art = ArtOf(icon);
   const int side = kSmallIconSize * scale;
@@ -110,7 +112,7 @@ std::vector<std::uint32_t> ArtPixels(FileIcon icon, int scale) {
     for (int x = 0; x < side; ++x) {
       COLORREF color;
       if (ColorOf(art[static_cast<std::size_t>(y / scale)][x / scale], &color)) {
-        pixels[static_cast<std::size_t>(y) * side + x] = color;
+        pixels[static_cast<std::size_t>(y) * side + x] = gdi::PixelFromColor(color);
       }
     }
   }
@@ -165,12 +167,7 @@ int IconSide(IconSize size) {
 void DrawFileIcon(HDC dc, FileIcon icon, int x, int y, IconSize size) {
   const int side = IconSide(size);
   const std::vector<std::uint32_t>& pixels = IconPixels(icon, size, side);
-  for (int row = 0; row < side; ++row) {
-    for (int col = 0; col < side; ++col) {
-      const std::uint32_t pixel = pixels[static_cast<std::size_t>(row) * side + col];
-      if (pixel != kClear) SetPixel(dc, x + col, y + row, pixel);
-    }
-  }
+  gdi::PutKeyedPixels(dc, x, y, side, side, pixels.data(), kClear);
 }
 
 }  // namespace platform::dialogs
