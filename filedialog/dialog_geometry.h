@@ -5,6 +5,11 @@
 // The fractions are single-precision values (0.9f is 0.89999998), widened to double and
 // multiplied in double precision; every product is truncated toward zero. So a 1280-pixel
 // screen gets a 1151-pixel frame, not 1152, and the dialog lands on the same pixels always.
+//
+// On a scaled screen cx and cy stay the screen's own pixels (GetSystemMetrics gives them so), so
+// the dialog takes the same share of a 4K screen as of any other, and the room left below the
+// list (a fifth of the screen) grows with the screen, as the controls it holds grow with the
+// scaled font. The one fixed length, the check box's 20 pixels, is a 96-dpi length and is scaled.
 #pragma once
 
 #include "platform/types.h"
