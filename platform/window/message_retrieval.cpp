@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <vector>
 
 #include "platform/backend/display_backend.h"
 #include "platform/window/internal.h"
@@ -89,6 +90,24 @@ HWND FindPaintWindow(DWORD thread_id, const Filter& filter, HWND* first_paint) {
     }
   }
   return nullptr;
+}
+
+// Called when the thread has nothing left to do and is about to wait. Its shown top-level
+// windows have had whatever their creation posted, so their place and size are final, also
+// those that painted early through UpdateWindow and so never came back as a WM_PAINT.
+void TellShownWindowsIdle(DWORD thread_id) {
+  std::vector<HWND> told;
+  {
+    WindowTree& tree = Tree();
+    std::lock_guard lock(tree.mutex);
+    for (Window* top : tree.TopLevels()) {
+      if (top->thread_id == thread_id && !top->painting_told && IsShowing(*top)) {
+        top->painting_told = true;
+        told.push_back(top->handle);
+      }
+    }
+  }
+  for (HWND top : told) platform::Backend().WindowPainting(top);
 }
 
 bool TakeTimer(MessageQueue& queue, const Filter& filter, bool remove, MSG* msg) {
@@ -222,6 +241,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max) {
       return msg->message == WM_QUIT ? FALSE : TRUE;
     }
     const Filter filter = MakeFilter(hwnd, filter_min, filter_max);
+    TellShownWindowsIdle(queue->thread_id);
     WaitForChange(*queue, seen, &filter);
   }
 }
@@ -238,6 +258,7 @@ BOOL WaitMessage() {
   }
   MSG probe;
   if (PeekMessageA(&probe, nullptr, 0, 0, PM_NOREMOVE)) return TRUE;
+  TellShownWindowsIdle(queue->thread_id);
   WaitForChange(*queue, seen, nullptr);
   return TRUE;
 }
