@@ -1,6 +1,7 @@
 #include "platform/backend/x11_image.h"
 
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <algorithm>
@@ -13,6 +14,19 @@ namespace {
 bool HostIsLittleEndian() {
   const std::uint32_t one = 1;
   return *reinterpret_cast<const unsigned char*>(&one) == 1;
+}
+
+// Attaches segment `id` of `size` bytes over an anonymous mapping made for it first. The memory
+// is the same either way; the mapping is for ThreadSanitizer, which does not see shmat: it would
+// take the segment's addresses for memory still written by whoever last mapped them (a font
+// cache fontconfig has since unmapped) and report this thread's first copy into it as a race.
+// mmap, which it does see, hands the addresses to this thread first. -1 on failure.
+char* AttachSegment(int id, std::size_t size) {
+  void* place = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (place == MAP_FAILED) return static_cast<char*>(shmat(id, nullptr, 0));
+  void* attached = shmat(id, place, SHM_REMAP);
+  if (attached == reinterpret_cast<void*>(-1)) munmap(place, size);
+  return static_cast<char*>(attached);
 }
 
 }  // namespace
@@ -47,10 +61,9 @@ void Image::Reset(Display* display, Visual* visual, int depth, int width, int he
   if (*use_shm) {
     image_ = XShmCreateImage(display, visual, depth, ZPixmap, nullptr, &shm_, width_, height_);
     if (image_) {
-      shm_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * height_,
-                          IPC_CREAT | 0600);
-      shm_.shmaddr = shm_.shmid >= 0 ? static_cast<char*>(shmat(shm_.shmid, nullptr, 0))
-                                     : reinterpret_cast<char*>(-1);
+      const std::size_t size = static_cast<std::size_t>(image_->bytes_per_line) * height_;
+      shm_.shmid = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+      shm_.shmaddr = shm_.shmid >= 0 ? AttachSegment(shm_.shmid, size) : reinterpret_cast<char*>(-1);
       bool attached = false;
       if (shm_.shmaddr != reinterpret_cast<char*>(-1)) {
         shm_.readOnly = False;
